@@ -21,16 +21,25 @@ LogState& State() {
 
 std::string_view ToString(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
 
-void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
-void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
-void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
+void Log::Info(std::string_view message) {
+    Write(LogLevel::Info, message);
+}
+void Log::Warning(std::string_view message) {
+    Write(LogLevel::Warning, message);
+}
+void Log::Error(std::string_view message) {
+    Write(LogLevel::Error, message);
+}
 
 void Log::Write(LogLevel level, std::string_view message) {
     LogState& state = State();
@@ -58,7 +67,9 @@ void Log::Detach(ILogSink* sink) {
 
 Log::SinkHandle::SinkHandle(ILogSink* sink) : _sink(sink) {}
 
-Log::SinkHandle::SinkHandle(SinkHandle&& other) noexcept : _sink(other._sink) { other._sink = nullptr; }
+Log::SinkHandle::SinkHandle(SinkHandle&& other) noexcept : _sink(other._sink) {
+    other._sink = nullptr;
+}
 
 Log::SinkHandle& Log::SinkHandle::operator=(SinkHandle&& other) noexcept {
     if (this != &other) {
