@@ -1,0 +1,118 @@
+#include "platform/core/frame_loop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace Platform {
+
+FrameHook::FrameHook(FrameHook&& other) noexcept
+    : _loop(std::exchange(other._loop, nullptr)), _id(std::exchange(other._id, 0)) {}
+
+FrameHook& FrameHook::operator=(FrameHook&& other) noexcept {
+    if (this != &other) {
+        Reset();
+        _loop = std::exchange(other._loop, nullptr);
+        _id = std::exchange(other._id, 0);
+    }
+    return *this;
+}
+
+void FrameHook::Reset() {
+    if (_loop != nullptr) {
+        _loop->Remove(_id);
+        _loop = nullptr;
+    }
+}
+
+FrameLoop::FrameLoop() = default;
+
+FrameHook FrameLoop::Add(FramePhase phase, std::function<void(float)> callback) {
+    std::uint64_t id = _nextHookId++;
+    _hooks[static_cast<std::size_t>(phase)].push_back(Hook{id, std::move(callback)});
+    return FrameHook(*this, id);
+}
+
+void FrameLoop::Remove(std::uint64_t id) {
+    for (auto& phaseHooks : _hooks) {
+        for (Hook& hook : phaseHooks) {
+            if (hook.id == id) {
+                hook.callback = nullptr;  // erased once no phase is walking the lists
+                _hooksRemoved = true;
+            }
+        }
+    }
+    if (_runningPhases == 0 && _hooksRemoved) {
+        for (auto& phaseHooks : _hooks) {
+            std::erase_if(phaseHooks, [](const Hook& hook) { return !hook.callback; });
+        }
+        _hooksRemoved = false;
+    }
+}
+
+void FrameLoop::RunPhase(FramePhase phase) {
+    auto& phaseHooks = _hooks[static_cast<std::size_t>(phase)];
+    ++_runningPhases;
+    struct Leave {
+        FrameLoop& loop;
+        ~Leave() {
+            if (--loop._runningPhases == 0 && loop._hooksRemoved) {
+                for (auto& hooks : loop._hooks) {
+                    std::erase_if(hooks, [](const Hook& hook) { return !hook.callback; });
+                }
+                loop._hooksRemoved = false;
+            }
+        }
+    } leave{*this};
+    // Hooks added during the phase run from the next frame on.
+    std::size_t count = phaseHooks.size();
+    float delta = _clock.DeltaTime();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (phaseHooks[i].callback) {
+            phaseHooks[i].callback(delta);
+        }
+    }
+}
+
+void FrameLoop::RunFrame(float unscaledDelta, double realtime) {
+    _clock.BeginFrame(unscaledDelta, realtime);
+    _mainThreadQueue.Drain();
+    RunPhase(FramePhase::Input);
+    RunPhase(FramePhase::Update);
+    _scheduler.RunFrameWaits();
+    RunPhase(FramePhase::Tweens);
+    _scheduler.RunTimers();
+    RunPhase(FramePhase::LateUpdate);
+    RunPhase(FramePhase::Render);
+    _scheduler.RunEndOfFrameWaits();
+    RunPhase(FramePhase::EndOfFrame);
+}
+
+void FrameLoop::Step(float unscaledDelta) {
+    RunFrame(unscaledDelta, _clock.RealtimeSinceStartup() + unscaledDelta);
+}
+
+void FrameLoop::Run(std::optional<std::int64_t> maxFrames, bool fixedStep) {
+    using SteadyClock = std::chrono::steady_clock;
+    const SteadyClock::time_point launch =
+        SteadyClock::now() - std::chrono::duration_cast<SteadyClock::duration>(
+                                 std::chrono::duration<double>(_clock.RealtimeSinceStartup()));
+    SteadyClock::time_point previous = SteadyClock::now();
+    std::int64_t frames = 0;
+    while (!_quitRequested && (!maxFrames || frames < *maxFrames)) {
+        SteadyClock::time_point now = SteadyClock::now();
+        double realtime = std::chrono::duration<double>(now - launch).count();
+        float delta = fixedStep ? FIXED_DELTA
+                                : std::min(MAX_DELTA, std::chrono::duration<float>(now - previous).count());
+        previous = now;
+        RunFrame(delta, realtime);
+        ++frames;
+        if (!fixedStep && _clock.TargetFrameRate() > 0) {
+            auto frameLength = std::chrono::duration<double>(1.0 / _clock.TargetFrameRate());
+            std::this_thread::sleep_until(now +
+                                          std::chrono::duration_cast<SteadyClock::duration>(frameLength));
+        }
+    }
+}
+
+}  // namespace Platform

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/core/clock.h"
+#include "platform/core/main_thread_queue.h"
+#include "platform/core/scheduler.h"
+
+namespace Platform {
+
+// The fixed order of one frame. Every subsystem hooks into one phase; within a phase, hooks run in
+// the order they were added.
+//   1. Input       — work posted by worker threads, then input and UI events
+//   2. Update      — per-frame updates: ticks, scene components
+//   3. (coroutines waiting for the next frame, for game time or for a condition)
+//   4. Tweens      — tweens, then one-shot timers
+//   5. LateUpdate  — late per-frame updates
+//   6. Render      — drawing and presenting
+//   7. EndOfFrame  — end-of-frame coroutine waits, then these hooks (deferred destruction, storage)
+enum class FramePhase { Input, Update, Tweens, LateUpdate, Render, EndOfFrame };
+
+class FrameLoop;
+
+// Removes its hook when destroyed.
+class FrameHook {
+public:
+    FrameHook() = default;
+    FrameHook(FrameLoop& loop, std::uint64_t id) : _loop(&loop), _id(id) {}
+    FrameHook(FrameHook&& other) noexcept;
+    FrameHook& operator=(FrameHook&& other) noexcept;
+    FrameHook(const FrameHook&) = delete;
+    FrameHook& operator=(const FrameHook&) = delete;
+    ~FrameHook() { Reset(); }
+    void Reset();
+
+private:
+    FrameLoop* _loop = nullptr;
+    std::uint64_t _id = 0;
+};
+
+class FrameLoop {
+public:
+    // The delta a headless run uses for every frame.
+    static constexpr float FIXED_DELTA = 1.0f / 60.0f;
+    // Longest delta a real-time frame reports, so a stall (a breakpoint, a suspended app) does not
+    // jump the game forward by minutes.
+    static constexpr float MAX_DELTA = 0.25f;
+
+    FrameLoop();
+    FrameLoop(const FrameLoop&) = delete;
+    FrameLoop& operator=(const FrameLoop&) = delete;
+
+    Clock& GetClock() { return _clock; }
+    Scheduler& GetScheduler() { return _scheduler; }
+    MainThreadQueue& GetMainThreadQueue() { return _mainThreadQueue; }
+
+    // The callback receives the frame's scaled delta time.
+    [[nodiscard]] FrameHook Add(FramePhase phase, std::function<void(float)> callback);
+
+    // Runs one frame with the given unscaled delta; real time advances by the same amount.
+    void Step(float unscaledDelta);
+
+    // Runs frames until Quit() is called or `maxFrames` frames have run. With `fixedStep` every frame
+    // is FIXED_DELTA long and runs as fast as the processor allows; otherwise deltas are measured
+    // and frames are paced to the clock's target frame rate.
+    void Run(std::optional<std::int64_t> maxFrames, bool fixedStep);
+
+    void Quit() { _quitRequested = true; }
+    bool QuitRequested() const { return _quitRequested; }
+
+private:
+    friend class FrameHook;
+    struct Hook {
+        std::uint64_t id = 0;
+        std::function<void(float)> callback;
+    };
+    void Remove(std::uint64_t id);
+    void RunPhase(FramePhase phase);
+    void RunFrame(float unscaledDelta, double realtime);
+
+    Clock _clock;
+    Scheduler _scheduler{_clock};
+    MainThreadQueue _mainThreadQueue;
+    std::array<std::vector<Hook>, 6> _hooks;
+    std::uint64_t _nextHookId = 1;
+    int _runningPhases = 0;
+    bool _hooksRemoved = false;
+    bool _quitRequested = false;
+};
+
+}  // namespace Platform
