@@ -1,0 +1,554 @@
+#include "platform/storage/sqlite_preference_store.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <ctime>
+
+#include "platform/core/log.h"
+
+namespace Platform {
+namespace {
+
+// Only tools outside the game (the lock file keeps other copies out) can hold the database, so a
+// short wait keeps the game thread from stalling on them.
+constexpr int BUSY_TIMEOUT_MS = 20;
+constexpr int MAX_RETRY_DELAY_FRAMES = 120;
+
+constexpr const char* CREATE_TABLE_SQL =
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL) "
+    "WITHOUT ROWID";
+constexpr const char* SELECT_SQL = "SELECT key, type, value FROM prefs";
+constexpr const char* UPSERT_SQL = "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)";
+constexpr const char* ERASE_SQL = "DELETE FROM prefs WHERE key = ?1";
+constexpr const char* CLEAR_SQL = "DELETE FROM prefs";
+
+std::string PathText(const std::filesystem::path& path) {
+    return path.string();
+}
+
+bool IsDamage(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+bool IsLocked(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+[[noreturn]] void Fail(int code, sqlite3* database, const std::filesystem::path& file,
+                       std::string_view doing) {
+    std::string reason = database != nullptr ? sqlite3_errmsg(database) : sqlite3_errstr(code);
+    if (IsLocked(code)) {
+        throw StoreLockedError("PreferenceStore: " + PathText(file) + " is locked by another program (" +
+                                   reason + "); close it and try again",
+                               file);
+    }
+    throw StoreOpenError(
+        "PreferenceStore: cannot " + std::string(doing) + " " + PathText(file) + ": " + reason, file);
+}
+
+// Runs SQL and keeps the first column of its first row.
+int Exec(sqlite3* database, const char* sql, std::string* firstValue) {
+    struct Result {
+        std::string* value = nullptr;
+        bool seen = false;
+    } result{firstValue, false};
+    auto keepFirst = [](void* out, int columns, char** values, char**) -> int {
+        auto* into = static_cast<Result*>(out);
+        if (!into->seen && into->value != nullptr && columns > 0 && values[0] != nullptr) {
+            *into->value = values[0];
+        }
+        into->seen = true;
+        return 0;
+    };
+    return sqlite3_exec(database, sql, keepFirst, &result, nullptr);
+}
+
+std::string ColumnText(sqlite3_stmt* statement, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    int size = sqlite3_column_bytes(statement, column);
+    return text != nullptr ? std::string(text, static_cast<std::size_t>(size)) : std::string();
+}
+
+// The value of a stored row, or a reason why the row cannot be read.
+std::optional<PreferenceValue> ReadValue(sqlite3_stmt* row, std::string& reason) {
+    std::string type = ColumnText(row, 1);
+    int storage = sqlite3_column_type(row, 2);
+    if (type == "int" || type == "float") {
+        if (storage != SQLITE_INTEGER) {
+            reason = "its " + type + " value is not stored as an integer";
+            return std::nullopt;
+        }
+        sqlite3_int64 number = sqlite3_column_int64(row, 2);
+        if (type == "int") {
+            if (number < INT_MIN || number > INT_MAX) {
+                reason = "its int value " + std::to_string(number) + " is out of range";
+                return std::nullopt;
+            }
+            return PreferenceValue(static_cast<int>(number));
+        }
+        if (number < 0 || number > static_cast<sqlite3_int64>(UINT32_MAX)) {
+            reason = "its float value " + std::to_string(number) + " is not a 32-bit pattern";
+            return std::nullopt;
+        }
+        return PreferenceValue(std::bit_cast<float>(static_cast<std::uint32_t>(number)));
+    }
+    if (type == "string") {
+        if (storage != SQLITE_TEXT) {
+            reason = "its string value is not stored as text";
+            return std::nullopt;
+        }
+        return PreferenceValue(ColumnText(row, 2));
+    }
+    reason = "unknown type \"" + type + "\"";
+    return std::nullopt;
+}
+
+std::string LocalTimeStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32] = {};
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    return stamp;
+}
+
+std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix) {
+    std::filesystem::path result = path;
+    result += std::string(suffix);
+    return result;
+}
+
+// SQLite keeps a database's journal next to it as "<name>-wal" (or "<name>-journal"): these move
+// with the file, so the damaged copy stays a complete pair for anyone who wants to inspect it.
+constexpr std::string_view COMPANION_SUFFIXES[] = {"-wal", "-journal"};
+
+void MoveAside(const std::filesystem::path& file, const std::string& problem) {
+    std::filesystem::path base = WithSuffix(file, ".corrupt-" + LocalTimeStamp());
+    std::filesystem::path target = base;
+    std::error_code error;
+    for (int copy = 2;
+         std::filesystem::exists(target, error) || std::filesystem::exists(WithSuffix(target, "-wal"), error);
+         ++copy) {
+        target = WithSuffix(base, "-" + std::to_string(copy));
+    }
+    auto move = [&](const std::filesystem::path& from, const std::filesystem::path& to) {
+        std::filesystem::rename(from, to, error);
+        if (error) {
+            throw StoreOpenError("PreferenceStore: " + PathText(file) + " is damaged (" + problem +
+                                     ") and could not be moved aside: " + PathText(from) + ": " +
+                                     error.message() + "; move or delete it by hand",
+                                 file);
+        }
+    };
+    move(file, target);
+    for (std::string_view suffix : COMPANION_SUFFIXES) {
+        std::filesystem::path companion = WithSuffix(file, suffix);
+        if (std::filesystem::exists(companion, error)) {
+            move(companion, WithSuffix(target, suffix));
+        }
+    }
+    // The shared-memory index is rebuilt from the journal; it holds no data.
+    std::filesystem::remove(WithSuffix(file, "-shm"), error);
+    Log::Error("PreferenceStore: " + PathText(file) + " is not a usable preference database (" + problem +
+               "); moved it to " + PathText(target) + " and started with empty preferences");
+}
+
+std::string ReadHolder(int descriptor) {
+    char buffer[32] = {};
+    ssize_t size = ::pread(descriptor, buffer, sizeof buffer - 1, 0);
+    if (size <= 0) {
+        return {};
+    }
+    std::string text(buffer, static_cast<std::size_t>(size));
+    bool digits = std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return digits ? text : std::string();
+}
+
+}  // namespace
+
+void SqlitePreferenceStore::DatabaseCloser::operator()(sqlite3* database) const {
+    sqlite3_close_v2(database);
+}
+
+void SqlitePreferenceStore::StatementFinalizer::operator()(sqlite3_stmt* statement) const {
+    sqlite3_finalize(statement);
+}
+
+SqlitePreferenceStore::LockFile::LockFile(LockFile&& other) noexcept : _descriptor(other._descriptor) {
+    other._descriptor = -1;
+}
+
+SqlitePreferenceStore::LockFile& SqlitePreferenceStore::LockFile::operator=(LockFile&& other) noexcept {
+    if (this != &other) {
+        if (_descriptor >= 0) {
+            ::close(_descriptor);
+        }
+        _descriptor = other._descriptor;
+        other._descriptor = -1;
+    }
+    return *this;
+}
+
+// The lock file itself stays: removing it would let two copies lock two different files.
+SqlitePreferenceStore::LockFile::~LockFile() {
+    if (_descriptor >= 0) {
+        ::close(_descriptor);
+    }
+}
+
+SqlitePreferenceStore::LockFile SqlitePreferenceStore::Lock(const std::filesystem::path& file) {
+    std::filesystem::path lockPath = WithSuffix(file, ".lock");
+    int descriptor = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (descriptor < 0) {
+        throw StoreOpenError("PreferenceStore: cannot create the lock file " + PathText(lockPath) + " for " +
+                                 PathText(file) + ": " + std::strerror(errno),
+                             file);
+    }
+    LockFile lock(descriptor);
+    // flock belongs to the open file, so a second open in the same process is refused too.
+    int result = 0;
+    do {
+        result = ::flock(descriptor, LOCK_EX | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    if (result != 0) {
+        int error = errno;
+        if (error == EWOULDBLOCK) {
+            std::string holder = ReadHolder(descriptor);
+            throw StoreLockedError("PreferenceStore: " + PathText(file) +
+                                       " is in use by another running copy of the game" +
+                                       (holder.empty() ? std::string() : " (process " + holder + ")") +
+                                       "; close it and try again",
+                                   file);
+        }
+        throw StoreOpenError(
+            "PreferenceStore: cannot lock " + PathText(lockPath) + ": " + std::strerror(error), file);
+    }
+    // Our process id, so that a second copy can say who holds the store.
+    std::string pid = std::to_string(::getpid());
+    if (::ftruncate(descriptor, 0) == 0) {
+        [[maybe_unused]] ssize_t written = ::pwrite(descriptor, pid.data(), pid.size(), 0);
+    }
+    return lock;
+}
+
+SqlitePreferenceStore::Database SqlitePreferenceStore::TryOpen(const std::filesystem::path& file,
+                                                               PreferenceTable& table, std::string& problem) {
+    sqlite3* raw = nullptr;
+    int code = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    Database database(raw);
+    if (code != SQLITE_OK) {
+        Fail(code, database.get(), file, "open");
+    }
+    sqlite3_extended_result_codes(database.get(), 1);
+    sqlite3_busy_timeout(database.get(), BUSY_TIMEOUT_MS);
+    if (sqlite3_db_readonly(database.get(), "main") == 1) {
+        throw StoreOpenError(
+            "PreferenceStore: " + PathText(file) + " cannot be written; check its permissions", file);
+    }
+
+    // Everything up to the layout check only reads, so that a file that is not ours is moved aside
+    // exactly as it was found.
+    std::string check;
+    code = Exec(database.get(), "PRAGMA quick_check", &check);
+    if (IsDamage(code) || (code == SQLITE_OK && check != "ok")) {
+        problem = code == SQLITE_OK ? check : std::string(sqlite3_errmsg(database.get()));
+        return nullptr;
+    }
+    if (code != SQLITE_OK) {
+        Fail(code, database.get(), file, "read");
+    }
+    Statement select = PrepareRead(database.get(), SELECT_SQL, code);
+    if (IsLocked(code)) {
+        Fail(code, database.get(), file, "read");
+    }
+    if (!select) {
+        std::string layoutProblem = sqlite3_errmsg(database.get());
+        std::string objects;
+        code = IsDamage(code) ? code : Exec(database.get(), "SELECT count(*) FROM sqlite_master", &objects);
+        if (IsDamage(code)) {
+            problem = layoutProblem;
+            return nullptr;
+        }
+        if (code != SQLITE_OK) {
+            Fail(code, database.get(), file, "read");
+        }
+        if (objects != "0") {
+            problem = "a database of another layout: " + layoutProblem;
+            return nullptr;
+        }
+    }
+
+    std::string mode;
+    code = Exec(database.get(), "PRAGMA journal_mode=WAL", &mode);
+    if (code != SQLITE_OK) {
+        Fail(code, database.get(), file, "configure");
+    }
+    if (mode != "wal") {
+        Log::Warning("PreferenceStore: " + PathText(file) +
+                     " cannot use write-ahead logging here (journal mode " + mode +
+                     "); continuing without it");
+    }
+    // With write-ahead logging, NORMAL keeps every commit safe from a crash of the process without a
+    // disk sync per frame; Flush syncs.
+    code = Exec(database.get(), "PRAGMA synchronous=NORMAL", nullptr);
+    if (code != SQLITE_OK) {
+        Fail(code, database.get(), file, "configure");
+    }
+    if (!select) {
+        code = Exec(database.get(), CREATE_TABLE_SQL, nullptr);
+        if (code != SQLITE_OK) {
+            Fail(code, database.get(), file, "create the preference table in");
+        }
+        select = PrepareRead(database.get(), SELECT_SQL, code);
+        if (!select) {
+            Fail(code, database.get(), file, "read");
+        }
+    }
+
+    while ((code = sqlite3_step(select.get())) == SQLITE_ROW) {
+        std::string key = ColumnText(select.get(), 0);
+        std::string reason;
+        std::optional<PreferenceValue> value = ReadValue(select.get(), reason);
+        if (value) {
+            table.Load(std::move(key), std::move(*value));
+        } else {
+            Log::Warning("PreferenceStore: ignoring the entry \"" + key + "\" in " + PathText(file) + ": " +
+                         reason);
+        }
+    }
+    if (IsDamage(code)) {
+        problem = sqlite3_errmsg(database.get());
+        return nullptr;
+    }
+    if (code != SQLITE_DONE) {
+        Fail(code, database.get(), file, "read");
+    }
+    return database;
+}
+
+std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::filesystem::path& file) {
+    // Lock before touching the file, so that a copy that is refused never moves aside a store in use.
+    LockFile lock = Lock(file);
+    PreferenceTable table;
+    std::string problem;
+    Database database = TryOpen(file, table, problem);
+    if (!database) {
+        MoveAside(file, problem);
+        table = PreferenceTable();
+        database = TryOpen(file, table, problem);
+        if (!database) {
+            throw StoreOpenError(
+                "PreferenceStore: cannot create a fresh store in " + PathText(file) + ": " + problem, file);
+        }
+    }
+    return std::unique_ptr<SqlitePreferenceStore>(
+        new SqlitePreferenceStore(file, std::move(lock), std::move(database), std::move(table)));
+}
+
+SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file, LockFile lock, Database database,
+                                             PreferenceTable table)
+    : _file(std::move(file)),
+      _lock(std::move(lock)),
+      _database(std::move(database)),
+      _table(std::move(table)) {
+    _begin = Prepare("BEGIN IMMEDIATE");
+    _commit = Prepare("COMMIT");
+    _rollback = Prepare("ROLLBACK");
+    _upsert = Prepare(UPSERT_SQL);
+    _erase = Prepare(ERASE_SQL);
+    _clear = Prepare(CLEAR_SQL);
+}
+
+SqlitePreferenceStore::~SqlitePreferenceStore() {
+    if (_table.HasChanges()) {
+        std::string pending = DescribePending();
+        if (!Commit()) {
+            Log::Error("PreferenceStore: " + pending + " could not be saved to " + PathText(_file) +
+                       " before closing and are lost (" + _lastError + ")");
+        }
+    }
+}
+
+SqlitePreferenceStore::Statement SqlitePreferenceStore::PrepareRead(sqlite3* database, const char* sql,
+                                                                    int& code) {
+    sqlite3_stmt* raw = nullptr;
+    code = sqlite3_prepare_v2(database, sql, -1, &raw, nullptr);
+    if (code != SQLITE_OK) {
+        sqlite3_finalize(raw);
+        return nullptr;
+    }
+    return Statement(raw);
+}
+
+SqlitePreferenceStore::Statement SqlitePreferenceStore::Prepare(const char* sql) {
+    sqlite3_stmt* raw = nullptr;
+    int code = sqlite3_prepare_v2(_database.get(), sql, -1, &raw, nullptr);
+    Statement statement(raw);
+    if (code != SQLITE_OK) {
+        Fail(code, _database.get(), _file, "prepare the writes to");
+    }
+    return statement;
+}
+
+bool SqlitePreferenceStore::Step(sqlite3_stmt* statement) {
+    int code = sqlite3_step(statement);
+    bool done = code == SQLITE_DONE || code == SQLITE_ROW;
+    if (!done) {
+        _lastError = sqlite3_errmsg(_database.get());
+    }
+    sqlite3_reset(statement);
+    return done;
+}
+
+bool SqlitePreferenceStore::Commit() {
+    if (!_table.HasChanges()) {
+        return true;
+    }
+    bool written = Step(_begin.get());
+    if (written && _table.ClearedSinceCommit()) {
+        written = Step(_clear.get());
+    }
+    if (written) {
+        _table.ForEachChange([&](std::string_view key, const PreferenceValue* value) {
+            if (!written) {
+                return;
+            }
+            sqlite3_stmt* statement = value != nullptr ? _upsert.get() : _erase.get();
+            sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            if (value != nullptr) {
+                std::string_view type = ToString(TypeOf(*value));
+                sqlite3_bind_text(statement, 2, type.data(), static_cast<int>(type.size()), SQLITE_STATIC);
+                if (const int* number = std::get_if<int>(value)) {
+                    sqlite3_bind_int(statement, 3, *number);
+                } else if (const float* real = std::get_if<float>(value)) {
+                    // Floats are kept as their bit pattern: SQLite would turn a NaN into NULL, and an
+                    // exact pattern makes the round trip exact for every float.
+                    sqlite3_bind_int64(statement, 3, std::bit_cast<std::uint32_t>(*real));
+                } else {
+                    const std::string& text = std::get<std::string>(*value);
+                    sqlite3_bind_text(statement, 3, text.data(), static_cast<int>(text.size()),
+                                      SQLITE_STATIC);
+                }
+            }
+            written = Step(statement);
+        });
+    }
+    if (written) {
+        written = Step(_commit.get());
+    }
+    if (!written) {
+        if (sqlite3_get_autocommit(_database.get()) == 0) {
+            sqlite3_step(_rollback.get());
+            sqlite3_reset(_rollback.get());
+        }
+        return false;
+    }
+    _table.MarkCommitted();
+    return true;
+}
+
+std::string SqlitePreferenceStore::DescribePending() const {
+    std::string text = "the changes of " + std::to_string(_table.ChangeCount()) + " keys";
+    if (_table.ClearedSinceCommit()) {
+        text += " and the removal of all entries";
+    }
+    return text;
+}
+
+bool SqlitePreferenceStore::Save(bool logEveryFailure) {
+    if (Commit()) {
+        if (_failedAttempts > 0) {
+            Log::Info("PreferenceStore: saved the pending changes to " + PathText(_file) + " after " +
+                      std::to_string(_failedAttempts) + " failed attempts");
+        }
+        _failedAttempts = 0;
+        _framesUntilRetry = 0;
+        return true;
+    }
+    ++_failedAttempts;
+    _framesUntilRetry = std::min(1 << std::min(_failedAttempts, 7), MAX_RETRY_DELAY_FRAMES);
+    if (_failedAttempts == 1 || logEveryFailure) {
+        Log::Error("PreferenceStore: could not save " + DescribePending() + " to " + PathText(_file) + " (" +
+                   _lastError + "); keeping them to try again");
+    }
+    return false;
+}
+
+bool SqlitePreferenceStore::Flush() {
+    if (!Save(true)) {
+        return false;
+    }
+    // Copying the log into the database file syncs both to the disk.
+    int code =
+        sqlite3_wal_checkpoint_v2(_database.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (code != SQLITE_OK) {
+        Log::Warning("PreferenceStore: the changes are saved to " + PathText(_file) +
+                     " but could not be synced to the disk (" + sqlite3_errmsg(_database.get()) + ")");
+        return false;
+    }
+    return true;
+}
+
+void SqlitePreferenceStore::EndFrame() {
+    if (!_table.HasChanges()) {
+        return;
+    }
+    if (_framesUntilRetry > 0) {
+        --_framesUntilRetry;
+        return;
+    }
+    Save(false);
+}
+
+int SqlitePreferenceStore::GetInt(std::string_view key, int defaultValue) const {
+    return _table.GetInt(key, defaultValue);
+}
+
+void SqlitePreferenceStore::SetInt(std::string_view key, int value) {
+    _table.SetInt(key, value);
+}
+
+float SqlitePreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
+    return _table.GetFloat(key, defaultValue);
+}
+
+void SqlitePreferenceStore::SetFloat(std::string_view key, float value) {
+    _table.SetFloat(key, value);
+}
+
+std::string SqlitePreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    return _table.GetString(key, defaultValue);
+}
+
+void SqlitePreferenceStore::SetString(std::string_view key, std::string_view value) {
+    _table.SetString(key, value);
+}
+
+bool SqlitePreferenceStore::HasKey(std::string_view key) const {
+    return _table.HasKey(key);
+}
+
+void SqlitePreferenceStore::DeleteKey(std::string_view key) {
+    _table.Delete(key);
+}
+
+void SqlitePreferenceStore::DeleteAll() {
+    _table.Clear();
+}
+
+std::vector<PreferenceEntry> SqlitePreferenceStore::Entries() const {
+    return _table.Entries();
+}
+
+}  // namespace Platform

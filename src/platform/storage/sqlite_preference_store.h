@@ -1,0 +1,112 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/storage/preference_store.h"
+#include "platform/storage/preference_table.h"
+#include "platform/storage/store_error.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace Platform {
+
+// The preference store of one user, in one SQLite file (WAL mode). Reads come from a copy in memory
+// loaded at open; the changes of a frame are written in one transaction at EndFrame, and survive a
+// crash of the process from then on. Flush also pushes them through to the disk itself.
+class SqlitePreferenceStore final : public IPreferenceStore {
+public:
+    // Opens or creates the store in `file` (its folder must exist) and holds it until destroyed.
+    // A damaged file, or one that is no database, is moved aside to "<file>.corrupt-<date>-<time>"
+    // with one error line in the log, and a fresh store is used.
+    // Throws StoreLockedError if another running copy holds the store, StoreOpenError if the file
+    // cannot be created, read or written.
+    static std::unique_ptr<SqlitePreferenceStore> Open(const std::filesystem::path& file);
+
+    // Saves what is still pending; an error line in the log says what could not be saved.
+    ~SqlitePreferenceStore() override;
+    SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
+    SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
+
+    int GetInt(std::string_view key, int defaultValue) const override;
+    void SetInt(std::string_view key, int value) override;
+    float GetFloat(std::string_view key, float defaultValue) const override;
+    void SetFloat(std::string_view key, float value) override;
+    std::string GetString(std::string_view key, std::string_view defaultValue) const override;
+    void SetString(std::string_view key, std::string_view value) override;
+    bool HasKey(std::string_view key) const override;
+    void DeleteKey(std::string_view key) override;
+    void DeleteAll() override;
+    // Writes the pending changes and syncs the file to the disk. False (with an error line) if the
+    // changes could not be written; they stay pending.
+    bool Flush() override;
+    // Writes the frame's changes in one transaction. After a failed write, retries are spaced out
+    // over the following frames, and only the first failure in a row is logged.
+    void EndFrame() override;
+    std::vector<PreferenceEntry> Entries() const override;
+
+    // The database file.
+    const std::filesystem::path& File() const { return _file; }
+    // Number of keys changed since the last successful write.
+    std::size_t PendingChangeCount() const { return _table.ChangeCount(); }
+
+private:
+    struct DatabaseCloser {
+        void operator()(sqlite3* database) const;
+    };
+    struct StatementFinalizer {
+        void operator()(sqlite3_stmt* statement) const;
+    };
+    using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
+    using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+    // Releases the lock file when closed.
+    class LockFile {
+    public:
+        LockFile() = default;
+        explicit LockFile(int descriptor) : _descriptor(descriptor) {}
+        LockFile(LockFile&& other) noexcept;
+        LockFile& operator=(LockFile&& other) noexcept;
+        ~LockFile();
+
+    private:
+        int _descriptor = -1;
+    };
+
+    SqlitePreferenceStore(std::filesystem::path file, LockFile lock, Database database,
+                          PreferenceTable table);
+    // Takes the lock file next to `file` for the store's lifetime.
+    static LockFile Lock(const std::filesystem::path& file);
+    // Opens the database and reads every entry into `table`. Returns null, with the reason in
+    // `problem`, when the file is damaged or is not a preference database; throws for other errors.
+    static Database TryOpen(const std::filesystem::path& file, PreferenceTable& table, std::string& problem);
+    // The statement, or null with SQLite's result in `code` if it cannot be prepared.
+    static Statement PrepareRead(sqlite3* database, const char* sql, int& code);
+    Statement Prepare(const char* sql);
+    // Writes the pending changes; on failure logs (the first failure in a row, or every one if
+    // `logEveryFailure`) and schedules a retry.
+    bool Save(bool logEveryFailure);
+    // Writes the pending changes in one transaction; on failure leaves them pending and sets _lastError.
+    bool Commit();
+    bool Step(sqlite3_stmt* statement);
+    std::string DescribePending() const;
+
+    std::filesystem::path _file;
+    LockFile _lock;
+    // Declared after the lock so that the database closes first.
+    Database _database;
+    Statement _begin;
+    Statement _commit;
+    Statement _rollback;
+    Statement _upsert;
+    Statement _erase;
+    Statement _clear;
+    PreferenceTable _table;
+    std::string _lastError;
+    int _failedAttempts = 0;
+    int _framesUntilRetry = 0;
+};
+
+}  // namespace Platform
