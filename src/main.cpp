@@ -1,8 +1,50 @@
-#include "platform/core/log.h"
+// Command line of the game: `pantrylab` plays, `pantrylab check` validates content.
+#include <CLI/CLI.hpp>
 
-int main() {
-    Platform::ConsoleLogSink console;
-    auto attached = Platform::Log::Attach(console);
-    Platform::Log::Info("Pantry Lab");
-    return 0;
+#include <exception>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "cli/check_command.h"
+#include "cli/game_options.h"
+#include "cli/run_game.h"
+#include "platform/storage/paths.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{"Pantry Lab: a recipe-discovery puzzle game"};
+    app.fallthrough();
+    GameOptions options;
+    std::optional<std::string> contentDir;
+    std::optional<std::string> dataDir;
+    app.add_flag("--headless", options.headless,
+                 "No window and no audio; fixed 1/60 s frames, as fast as possible");
+    app.add_option("--frames", options.frames, "Quit after N frames")->check(CLI::PositiveNumber);
+    app.add_option("--screenshot", options.screenshot, "Save the last frame to FILE.png");
+    app.add_option("--data-dir", dataDir, "Folder for progress, settings and logs");
+    app.add_option("--content", contentDir, "Content folder")->check(CLI::ExistingDirectory);
+    app.add_option("--window", options.window, "Window size WxH")->check([](const std::string& text) {
+        return ParseWindowSize(text) ? std::string() : "expected WxH, e.g. 540x960";
+    });
+    app.add_option("--seed", options.seed, "Seed of the game's random source");
+
+    CLI::App* check = app.add_subcommand("check", "Validate a content folder and exit 0 or 1");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        return app.exit(error);
+    }
+
+    try {
+        std::filesystem::path bundled = PANTRYLAB_CONTENT_DIR;
+        options.contentDir = Platform::Paths::ContentDirectory(contentDir, bundled);
+        if (check->parsed()) {
+            return RunCheckCommand(options.contentDir, std::cout, std::cerr);
+        }
+        options.dataDir = Platform::Paths::DataDirectory(dataDir);
+        return RunGame(options);
+    } catch (const std::exception& error) {
+        std::cerr << "pantrylab: " << error.what() << "\n";
+        return 1;
+    }
 }

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/math/vector.h"
+
+// What the command line chose for a run of the game.
+struct GameOptions {
+    bool headless = false;
+    std::optional<std::int64_t> frames;
+    std::optional<std::string> screenshot;
+    std::filesystem::path dataDir;
+    std::filesystem::path contentDir;
+    std::string window = "540x960";
+    std::optional<std::uint32_t> seed;
+};
+
+// "540x960" → (540, 960); nothing for anything else (or for a side under 64 or over 16384 pixels).
+std::optional<Platform::Vector2Int> ParseWindowSize(const std::string& text);
