@@ -47,47 +47,53 @@ void FreePingHandler(const PingEvent&) {
 }
 
 class MessengerTest : public ::testing::Test {
-protected:
+public:
     Recorder Make(const std::string& name) { return Recorder{name, &log, {}}; }
+    // Subscribes A, B and C for PingEvent, in that order.
+    void SubscribeAbc() {
+        sa = messenger.Subscribe(&a, &Recorder::OnPing);
+        sb = messenger.Subscribe(&b, &Recorder::OnPing);
+        sc = messenger.Subscribe(&c, &Recorder::OnPing);
+    }
 
     TestMessenger messenger;
     std::vector<std::string> log;
+    Recorder a = Make("A");
+    Recorder b = Make("B");
+    Recorder c = Make("C");
+    Recorder d = Make("D");
+    EventSubscription sa;
+    EventSubscription sb;
+    EventSubscription sc;
 };
 
 TEST_F(MessengerTest, RaisingATypeThatNobodySubscribedToDoesNothing) {
     messenger.RaiseEvent(PingEvent{});
-    Recorder a = Make("a");
     auto subscription = messenger.Subscribe(&a, &Recorder::OnPing);
     messenger.RaiseEvent(PongEvent{});
     EXPECT_TRUE(log.empty());
 }
 
 TEST_F(MessengerTest, SubscribingTheSameHandlerTwiceReturnsNoneAndCallsItOnce) {
-    Recorder a = Make("a");
     auto first = messenger.Subscribe(&a, &Recorder::OnPing);
     auto second = messenger.Subscribe<PingEvent>({&a, &Recorder::OnPing});
     EXPECT_TRUE(first.IsActive());
     EXPECT_FALSE(second);
     messenger.RaiseEvent(PingEvent{});
-    EXPECT_EQ(log, (std::vector<std::string>{"a"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"A"}));
 }
 
 TEST_F(MessengerTest, HighPriorityHandlersRunBeforeEarlierOnes) {
-    Recorder a = Make("a");
-    Recorder b = Make("b");
-    Recorder c = Make("c");
-    auto sa = messenger.Subscribe(&a, &Recorder::OnPing);
-    auto sb = messenger.Subscribe(&b, &Recorder::OnPing);
-    auto sc = messenger.Subscribe(&c, &Recorder::OnPing, true);
+    sa = messenger.Subscribe(&a, &Recorder::OnPing);
+    sb = messenger.Subscribe(&b, &Recorder::OnPing);
+    sc = messenger.Subscribe(&c, &Recorder::OnPing, true);
     messenger.RaiseEvent(PingEvent{});
-    EXPECT_EQ(log, (std::vector<std::string>{"c", "a", "b"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"C", "A", "B"}));
 }
 
 TEST_F(MessengerTest, DisposingTwiceOrAfterUnsubscribeRemovesTheHandlerOnce) {
-    Recorder a = Make("a");
-    Recorder b = Make("b");
-    auto sa = messenger.Subscribe(&a, &Recorder::OnPing);
-    auto sb = messenger.Subscribe(&b, &Recorder::OnPing);
+    sa = messenger.Subscribe(&a, &Recorder::OnPing);
+    sb = messenger.Subscribe(&b, &Recorder::OnPing);
     sa.Dispose();
     sa.Dispose();
     EXPECT_FALSE(sa.IsActive());
@@ -101,22 +107,19 @@ TEST_F(MessengerTest, DisposingTwiceOrAfterUnsubscribeRemovesTheHandlerOnce) {
     EXPECT_TRUE(again.IsActive());
     sa.Dispose();  // the old subscription is spent and leaves the new one alone
     messenger.RaiseEvent(PingEvent{});
-    EXPECT_EQ(log, (std::vector<std::string>{"a"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"A"}));
 }
 
 TEST_F(MessengerTest, DestroyingASubscriptionEndsIt) {
-    Recorder a = Make("a");
     {
         auto subscription = messenger.Subscribe(&a, &Recorder::OnPing);
         messenger.RaiseEvent(PingEvent{});
     }
     messenger.RaiseEvent(PingEvent{});
-    EXPECT_EQ(log, (std::vector<std::string>{"a"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"A"}));
 }
 
 TEST_F(MessengerTest, AMovedSubscriptionKeepsTheHandlerAndAssignmentDisposesTheOldOne) {
-    Recorder a = Make("a");
-    Recorder b = Make("b");
     EventSubscription kept = messenger.Subscribe(&a, &Recorder::OnPing);
     std::vector<EventSubscription> members;
     members.push_back(std::move(kept));
@@ -126,11 +129,10 @@ TEST_F(MessengerTest, AMovedSubscriptionKeepsTheHandlerAndAssignmentDisposesTheO
 
     members.back() = messenger.Subscribe(&b, &Recorder::OnPing);
     messenger.RaiseEvent(PingEvent{});
-    EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"A", "B"}));
 }
 
 TEST_F(MessengerTest, SubscriptionsOutlivingTheirMessengerReadEmpty) {
-    Recorder a = Make("a");
     EventSubscription subscription;
     {
         TestMessenger shortLived;
@@ -158,8 +160,6 @@ TEST_F(MessengerTest, DeliveryFollowsTheStaticTypeNamedAtTheCall) {
 }
 
 TEST_F(MessengerTest, HandlerIdentityIsTheObjectAndTheFunction) {
-    Recorder a = Make("a");
-    Recorder b = Make("b");
     g_freeLog = &log;
 
     EXPECT_EQ(EventHandler<PingEvent>(&a, &Recorder::OnPing), EventHandler<PingEvent>(&a, &Recorder::OnPing));
@@ -177,7 +177,7 @@ TEST_F(MessengerTest, HandlerIdentityIsTheObjectAndTheFunction) {
     auto s5 = messenger.Subscribe<PingEvent>(&FreePingHandler);
     EXPECT_FALSE(s5.IsActive());
     messenger.RaiseEvent(PingEvent{});
-    EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "a:const", "free"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"A", "B", "A:const", "free"}));
 
     messenger.Unsubscribe<PingEvent>(&FreePingHandler);
     messenger.Unsubscribe(&constA, &Recorder::OnPingConst);
@@ -229,7 +229,8 @@ void PrintTo(const ChangeDuringDeliveryCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class ChangeDuringDelivery : public ::testing::TestWithParam<ChangeDuringDeliveryCase> {
+class ChangeDuringDelivery : public MessengerTest,
+                             public ::testing::WithParamInterface<ChangeDuringDeliveryCase> {
 public:
     void Unsubscribe(Recorder& recorder) { messenger.Unsubscribe(&recorder, &Recorder::OnPing); }
     void SubscribeD(bool highPriority) {
@@ -237,20 +238,12 @@ public:
     }
     Recorder& Get(const std::string& name) { return name == "A" ? a : name == "B" ? b : name == "C" ? c : d; }
 
-    TestMessenger messenger;
-    std::vector<std::string> log;
-    Recorder a{"A", &log, {}};
-    Recorder b{"B", &log, {}};
-    Recorder c{"C", &log, {}};
-    Recorder d{"D", &log, {}};
     EventSubscription subscriptionD;
 };
 
 TEST_P(ChangeDuringDelivery, DeliversByTheListAsItChanges) {
     const ChangeDuringDeliveryCase& param = GetParam();
-    auto sa = messenger.Subscribe(&a, &Recorder::OnPing);
-    auto sb = messenger.Subscribe(&b, &Recorder::OnPing);
-    auto sc = messenger.Subscribe(&c, &Recorder::OnPing);
+    SubscribeAbc();
     bool acted = false;
     Get(param.actor).onCall = [&] {
         if (!acted) {
@@ -318,12 +311,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ChangeDuringDeliveryCase>& info) { return info.param.name; });
 
 TEST_F(MessengerTest, AnEventRaisedInsideAHandlerIsDeliveredCompletelyFirst) {
-    Recorder a = Make("A");
-    Recorder b = Make("B");
-    Recorder c = Make("C");
-    auto sa = messenger.Subscribe(&a, &Recorder::OnPing);
-    auto sb = messenger.Subscribe(&b, &Recorder::OnPing);
-    auto sc = messenger.Subscribe(&c, &Recorder::OnPing);
+    SubscribeAbc();
     auto pong = messenger.Subscribe(&a, &Recorder::OnPong);
     int depth = 0;
     a.onCall = [&] {
@@ -339,12 +327,7 @@ TEST_F(MessengerTest, AnEventRaisedInsideAHandlerIsDeliveredCompletelyFirst) {
 }
 
 TEST_F(MessengerTest, AFailingHandlerAbortsTheDeliveryAndReachesTheRaiser) {
-    Recorder a = Make("A");
-    Recorder b = Make("B");
-    Recorder c = Make("C");
-    auto sa = messenger.Subscribe(&a, &Recorder::OnPing);
-    auto sb = messenger.Subscribe(&b, &Recorder::OnPing);
-    auto sc = messenger.Subscribe(&c, &Recorder::OnPing);
+    SubscribeAbc();
     b.onCall = [&] {
         sa.Dispose();
         throw std::runtime_error("handler failed");
@@ -362,18 +345,16 @@ TEST_F(MessengerTest, AFailingHandlerAbortsTheDeliveryAndReachesTheRaiser) {
 }
 
 TEST_F(MessengerTest, ASubscriberDestroyedByAnEarlierHandlerIsNotCalled) {
-    Recorder a = Make("A");
-    auto b = std::make_unique<Recorder>(Make("B"));
-    Recorder c = Make("C");
-    auto sa = messenger.Subscribe(&a, &Recorder::OnPing);
+    auto owned = std::make_unique<Recorder>(Make("B"));
+    sa = messenger.Subscribe(&a, &Recorder::OnPing);
     struct Owner {
         std::unique_ptr<Recorder> recorder;
         EventSubscription subscription;
     };
     auto owner = std::make_unique<Owner>();
-    owner->subscription = messenger.Subscribe(b.get(), &Recorder::OnPing);
-    owner->recorder = std::move(b);
-    auto sc = messenger.Subscribe(&c, &Recorder::OnPing);
+    owner->subscription = messenger.Subscribe(owned.get(), &Recorder::OnPing);
+    owner->recorder = std::move(owned);
+    sc = messenger.Subscribe(&c, &Recorder::OnPing);
     a.onCall = [&] { owner.reset(); };
 
     messenger.RaiseEvent(PingEvent{});
