@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+
+#include "platform/render/render_backend.h"
+#include "platform/scene/object_ref.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/material.h"
+
+namespace Platform {
+
+// A picture in a rectangle: a sprite (a content-relative PNG path), tinted by the colour, drawn through
+// a material (greyscale or not) and optionally filled to a fraction. An image without a sprite is a
+// plain rectangle of its colour.
+class Image : public CopyableComponent<Image, Graphic> {
+public:
+    Image() = default;
+    Image(const Image& other) = default;
+
+    const std::string& Sprite() const { return _sprite; }
+    // "" shows no picture (a plain rectangle). The texture is loaded when the image is next drawn.
+    void SetSprite(std::string path);
+
+    // The material the image draws with: the one set, or the default material.
+    const Material& GetMaterial() const;
+    // The material an image has before any is set (the same for every image).
+    const Material& DefaultMaterial() const { return Material::Default(); }
+    // Draws through `material` from now on; nullptr goes back to the default. The image keeps a weak
+    // handle: when the material is destroyed, the image draws with the default one again.
+    void SetMaterial(const Material* material);
+
+    FillMethod Fill() const { return _fill; }
+    void SetFill(FillMethod fill) { _fill = fill; }
+    // Fraction 0..1 shown when Fill is not None (clamped).
+    float FillAmount() const { return _fillAmount; }
+    void SetFillAmount(float amount);
+    // Keep the texture's aspect ratio inside the rectangle (centred) instead of stretching it.
+    bool PreserveAspect() const { return _preserveAspect; }
+    void SetPreserveAspect(bool preserve) { _preserveAspect = preserve; }
+
+    void Draw(UiDrawContext& context) override;
+
+private:
+    const TextureHandle& Texture(IRenderBackend& backend);
+
+    std::string _sprite;
+    ObjectRef<const Material> _material;
+    FillMethod _fill = FillMethod::None;
+    float _fillAmount = 1.0f;
+    bool _preserveAspect = false;
+    // The sprite's texture as the backend that drew it last returned it.
+    TextureHandle _texture;
+    const IRenderBackend* _textureBackend = nullptr;
+};
+
+}  // namespace Platform

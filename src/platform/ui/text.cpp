@@ -1,0 +1,33 @@
+#include "platform/ui/text.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "platform/scene/rect_transform.h"
+#include "platform/ui/ui_draw_context.h"
+
+namespace Platform {
+
+Text::Text() : CopyableComponent<Text, Graphic>(false) {
+    SetColor(Color{0.0f, 0.0f, 0.0f, 1.0f});
+}
+
+void Text::SetFontSize(float size) {
+    if (!(size > 0.0f)) {
+        throw std::invalid_argument("Text::SetFontSize: " + std::to_string(size) +
+                                    " is not a font size; give a positive height");
+    }
+    _fontSize = size;
+}
+
+void Text::Draw(UiDrawContext& context) {
+    const RectTransform* rectTransform = GetRectTransform();
+    if (rectTransform == nullptr || _text.empty()) {
+        return;
+    }
+    _style.size = _fontSize * context.Scale() * rectTransform->LossyScale().y;
+    _style.color = DrawColor(context.alpha);
+    context.backend.DrawText(_text, context.ToScreen(rectTransform->WorldRect()), _style);
+}
+
+}  // namespace Platform

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+
+#include "platform/render/render_backend.h"
+#include "platform/ui/graphic.h"
+
+namespace Platform {
+
+// A text label laid out inside its rectangle: font, size in reference units, colour, alignment and
+// wrapping. Labels are not raycast targets unless set to be, so they never hide what lies under them.
+class Text : public CopyableComponent<Text, Graphic> {
+public:
+    static constexpr float DEFAULT_FONT_SIZE = 40.0f;
+
+    Text();
+    Text(const Text& other) = default;
+
+    const std::string& GetText() const { return _text; }
+    void SetText(std::string text) { _text = std::move(text); }
+    // Content-relative path of a TrueType font; "" uses the backend's default font.
+    const std::string& Font() const { return _style.font; }
+    void SetFont(std::string font) { _style.font = std::move(font); }
+    // Height of a line in reference units. Throws std::invalid_argument for a size that is not positive.
+    float FontSize() const { return _fontSize; }
+    void SetFontSize(float size);
+    TextAlignment Alignment() const { return _style.alignment; }
+    void SetAlignment(TextAlignment alignment) { _style.alignment = alignment; }
+    TextVerticalAlignment VerticalAlignment() const { return _style.verticalAlignment; }
+    void SetVerticalAlignment(TextVerticalAlignment alignment) { _style.verticalAlignment = alignment; }
+    // Wrap words at the rectangle's width; otherwise one line per '\n'.
+    bool Wrap() const { return _style.wrap; }
+    void SetWrap(bool wrap) { _style.wrap = wrap; }
+
+    void Draw(UiDrawContext& context) override;
+
+private:
+    std::string _text;
+    float _fontSize = DEFAULT_FONT_SIZE;
+    // Kept between frames so drawing does not copy the font path.
+    TextStyle _style;
+};
+
+}  // namespace Platform
