@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/scene/scene_loader.h"
+
 namespace Platform {
 namespace {
 
@@ -221,6 +223,10 @@ void SceneManager::ProcessDestroys() {
 void SceneManager::EndOfFrame() {
     ThrowIfWalking("EndOfFrame");
     ProcessDestroys();
+    if (_loader != nullptr && _loader->PendingRequestCount() > 0) {
+        _loader->RunRequests();
+        ProcessDestroys();
+    }
 }
 
 void SceneManager::Shutdown() {

@@ -23,9 +23,9 @@ protected:
     }
     std::vector<std::string> TakeJournal() { return std::exchange(journal, {}); }
 
+    std::vector<std::string> journal;  // before the manager, whose shutdown still writes to it
     SceneManager manager;
     Scene& scene = manager.CreateScene("Test");
-    std::vector<std::string> journal;
 };
 
 TEST_F(SceneObjectTest, LifecycleRunsCreatedEnabledStartUpdateDisabledDestroyedInOrder) {
