@@ -343,7 +343,7 @@ void SceneObject::Destroy() {
         DetachFromOwner().reset();
         return;
     }
-    if (IsDestroyPending()) {
+    if (_tearingDown || IsDestroyPending()) {
         return;
     }
     _destroyPending = true;
