@@ -36,7 +36,8 @@ enum class TextAlignment { Left, Center, Right };
 enum class TextVerticalAlignment { Top, Middle, Bottom };
 
 struct TextStyle {
-    // Content-relative path of a TrueType font ("fonts/Nunito-Bold.ttf"); empty uses the default font.
+    // Content-relative path of a TrueType font ("fonts/Quicksand-Regular.ttf"); empty uses the default
+    // font (fonts/Quicksand-Bold.ttf). A font that cannot be opened logs one warning; the default is used.
     std::string font;
     // Pixel height of the font at the output resolution.
     float size = 32.0f;
@@ -57,12 +58,13 @@ public:
     // Size of the drawable area in pixels (differs from the window size on high-density screens).
     virtual Vector2Int OutputSize() const = 0;
 
-    // Loads (once; later calls hit the cache) a PNG by content-relative path. A missing or unreadable
-    // file logs one warning and returns an invalid handle.
+    // Loads (once; later calls hit the cache) a PNG by content-relative path (an absolute path is used
+    // as it is). A missing or unreadable file logs one warning and returns an invalid handle.
     virtual TextureHandle LoadTexture(std::string_view path) = 0;
 
     virtual void BeginFrame(const Color& clear) = 0;
-    virtual void DrawImage(const TextureHandle& texture, const Rect& destination, const ImageStyle& style) = 0;
+    virtual void DrawImage(const TextureHandle& texture, const Rect& destination,
+                           const ImageStyle& style) = 0;
     virtual void FillRect(const Rect& destination, const Color& color) = 0;
     // Draws text inside the box, wrapped and aligned as the style says.
     virtual void DrawText(std::string_view text, const Rect& box, const TextStyle& style) = 0;
@@ -75,7 +77,8 @@ public:
     virtual void PopClip() = 0;
     virtual void Present() = 0;
 
-    // Writes the last frame drawn (before its Present) to a PNG file; false with a log line on failure.
+    // Writes the last frame drawn (as it was before its Present; inside a frame, what is drawn so far) to
+    // a PNG file; false with a log line on failure or when the backend has no pixels (headless).
     virtual bool SaveScreenshot(const std::string& path) = 0;
 };
 

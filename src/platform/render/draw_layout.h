@@ -1,0 +1,41 @@
+#pragma once
+
+#include <span>
+
+#include "platform/math/vector.h"
+#include "platform/render/render_backend.h"
+#include "platform/scene/rect.h"
+
+namespace Platform {
+
+// The visible part of an image after filling: where it goes and which part of the texture it shows,
+// as texture fractions with v = 0 at the texture's top row.
+struct ImageQuad {
+    Rect destination;
+    float u0 = 0.0f;
+    float v0 = 0.0f;
+    float u1 = 1.0f;
+    float v1 = 1.0f;
+    // True when the whole texture is shown.
+    bool whole = true;
+};
+
+// Draw-call arithmetic that every backend shares, so that the headless backend culls and counts
+// exactly what the real one draws.
+namespace DrawLayout {
+
+// The part of `destination` an image with this style fills; an empty rectangle when nothing shows.
+// Horizontal fills grow from the left, vertical fills from the bottom.
+ImageQuad FillImage(const Rect& destination, const ImageStyle& style);
+
+// Lower-left corner, in whole output pixels, of a text block of `blockSize` aligned in `box`.
+Vector2 PlaceTextBlock(const Rect& box, Vector2 blockSize, const TextStyle& style);
+
+// Horizontal offset of a line `lineWidth` wide inside a block `blockWidth` wide.
+float AlignLine(int blockWidth, int lineWidth, TextAlignment alignment);
+
+// Bounding rectangle of a polyline drawn `thickness` wide.
+Rect LineBounds(std::span<const Vector2> points, float thickness);
+
+}  // namespace DrawLayout
+}  // namespace Platform

@@ -1,0 +1,19 @@
+#pragma once
+
+namespace Platform {
+
+// What a backend did in the current frame (counters restart at BeginFrame). A draw call that is
+// culled (empty, transparent, or outside the clip) counts in `culled` only.
+struct RenderStats {
+    int drawCalls = 0;
+    int images = 0;
+    int texts = 0;
+    int rects = 0;
+    int lines = 0;
+    int culled = 0;
+    int clipPushes = 0;
+    // Frames presented since the backend was created.
+    long long framesPresented = 0;
+};
+
+}  // namespace Platform

@@ -1,0 +1,503 @@
+#include "platform/render/sdl_render_backend.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include <glm/geometric.hpp>
+
+#include "platform/core/log.h"
+#include "platform/render/color_bytes.h"
+
+namespace Platform {
+namespace {
+
+constexpr Uint32 FRAME_FORMAT = SDL_PIXELFORMAT_ARGB8888;
+// Strengths closer than this to 0 or 1 draw one copy only.
+constexpr float GREY_EPSILON = 1.0f / 512.0f;
+
+SDL_Color ToSdlColor(const Color& color, float alphaScale) {
+    const ColorBytes bytes = ColorBytes::From(color);
+    return SDL_Color{bytes.r, bytes.g, bytes.b, ColorBytes::Channel(color.a * alphaScale)};
+}
+
+std::string Describe(std::string_view text) {
+    constexpr std::size_t SHOWN = 40;
+    return text.size() <= SHOWN ? std::string(text) : std::string(text.substr(0, SHOWN)) + "...";
+}
+
+}  // namespace
+
+std::size_t SdlRenderBackend::TextKeyHash::operator()(const TextKeyView& key) const {
+    std::size_t hash = std::hash<std::string_view>{}(key.text);
+    const std::size_t extra = (static_cast<std::size_t>(key.font) << 34) ^
+                              (static_cast<std::size_t>(key.wrapWidth + 1) << 2) ^
+                              static_cast<std::size_t>(key.alignment);
+    return hash ^ (extra + 0x9e3779b97f4a7c15ull + (hash << 6) + (hash >> 2));
+}
+
+SdlRenderBackend::SdlRenderBackend(SdlWindow& window, SdlRenderSettings settings)
+    : _window(window),
+      _settings(std::move(settings)),
+      _fonts(_settings.contentDirectory),
+      _layout(_fonts),
+      _texts(_settings.textCacheCapacity) {
+    if (!_settings.software) {
+        _renderer.reset(
+            SDL_CreateRenderer(window.Native(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE));
+        if (!_renderer) {
+            Log::Info(std::string("Renderer: no accelerated renderer (") + SDL_GetError() +
+                      "); using the software renderer");
+        }
+    }
+    if (!_renderer) {
+        _renderer.reset(
+            SDL_CreateRenderer(window.Native(), -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE));
+    }
+    if (!_renderer) {
+        throw std::runtime_error(std::string("Renderer: cannot create an SDL renderer (") + SDL_GetError() +
+                                 ")");
+    }
+    SDL_SetRenderDrawBlendMode(_renderer.get(), SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderBackend::~SdlRenderBackend() {
+    // Textures before the renderer that owns them.
+    _texts.Clear();
+    _textures.clear();
+    _frame.reset();
+}
+
+std::string SdlRenderBackend::RendererName() const {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(_renderer.get(), &info) != 0 || info.name == nullptr) {
+        return "unknown";
+    }
+    return info.name;
+}
+
+bool SdlRenderBackend::IsSoftware() const {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(_renderer.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+Vector2Int SdlRenderBackend::OutputSize() const {
+    if (_inFrame) {
+        return _frameSize;
+    }
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(_renderer.get(), &width, &height);
+    return {width, height};
+}
+
+SdlSurfacePtr SdlRenderBackend::LoadSurface(const std::string& path, const char* purpose) {
+    const std::filesystem::path file = _settings.contentDirectory / std::filesystem::path(path);
+    SdlSurfacePtr surface(IMG_Load(file.string().c_str()));
+    if (!surface) {
+        Log::Warning(std::string("Renderer: cannot load ") + purpose + " '" + path + "' (" + file.string() +
+                     "): " + IMG_GetError());
+    }
+    return surface;
+}
+
+TextureHandle SdlRenderBackend::LoadTexture(std::string_view path) {
+    if (auto found = _texturesByPath.find(path); found != _texturesByPath.end()) {
+        return found->second;
+    }
+    std::string key(path);
+    TextureHandle handle;
+    if (SdlSurfacePtr surface = LoadSurface(key, "texture")) {
+        SdlTexturePtr texture(SDL_CreateTextureFromSurface(_renderer.get(), surface.get()));
+        if (texture) {
+            SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+            _textures.push_back(TextureEntry{key, std::move(texture), nullptr, false});
+            handle = TextureHandle{static_cast<std::uint32_t>(_textures.size()), surface->w, surface->h};
+        } else {
+            Log::Warning("Renderer: cannot make a texture of '" + key + "' (" + std::to_string(surface->w) +
+                         "x" + std::to_string(surface->h) + "): " + SDL_GetError());
+        }
+    }
+    // Failures are remembered too, so a missing file is reported once.
+    _texturesByPath.emplace(std::move(key), handle);
+    return handle;
+}
+
+SDL_Texture* SdlRenderBackend::GreyTexture(TextureEntry& entry) {
+    if (entry.grey || entry.greyFailed) {
+        return entry.grey.get();
+    }
+    entry.greyFailed = true;
+    SdlSurfacePtr loaded = LoadSurface(entry.path, "texture for its greyscale copy");
+    if (!loaded) {
+        return nullptr;
+    }
+    SdlSurfacePtr surface(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    if (!surface || SDL_LockSurface(surface.get()) != 0) {
+        Log::Warning("Renderer: cannot make the greyscale copy of '" + entry.path + "': " + SDL_GetError());
+        return nullptr;
+    }
+    for (int y = 0; y < surface->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            const Uint32 pixel = row[x];
+            const Uint32 alpha = pixel & 0xFF000000u;
+            const Uint32 r = (pixel >> 16) & 0xFFu;
+            const Uint32 g = (pixel >> 8) & 0xFFu;
+            const Uint32 b = pixel & 0xFFu;
+            const Uint32 luma = (r * 299u + g * 587u + b * 114u + 500u) / 1000u;
+            row[x] = alpha | (luma << 16) | (luma << 8) | luma;
+        }
+    }
+    SDL_UnlockSurface(surface.get());
+    entry.grey.reset(SDL_CreateTextureFromSurface(_renderer.get(), surface.get()));
+    if (!entry.grey) {
+        Log::Warning("Renderer: cannot make the greyscale copy of '" + entry.path + "': " + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(entry.grey.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(entry.grey.get(), SDL_ScaleModeLinear);
+    entry.greyFailed = false;
+    return entry.grey.get();
+}
+
+void SdlRenderBackend::RequireFrame(const char* call) const {
+    if (!_inFrame) {
+        throw std::logic_error(std::string("Renderer: ") + call +
+                               " outside a frame; call BeginFrame first and Present at the end");
+    }
+}
+
+SDL_FRect SdlRenderBackend::ToSdl(const Rect& rect) const {
+    return SDL_FRect{rect.x, static_cast<float>(_frameSize.y) - (rect.y + rect.height), rect.width,
+                     rect.height};
+}
+
+void SdlRenderBackend::BeginFrame(const Color& clear) {
+    if (_inFrame) {
+        throw std::logic_error(
+            "Renderer: BeginFrame while a frame is open; call Present to end the frame first");
+    }
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(_renderer.get(), &width, &height);
+    width = std::max(1, width);
+    height = std::max(1, height);
+    _frameSize = {width, height};
+    if (_settings.keepLastFrame) {
+        if (!_frame || _frameTextureSize != _frameSize) {
+            _frame.reset(
+                SDL_CreateTexture(_renderer.get(), FRAME_FORMAT, SDL_TEXTUREACCESS_TARGET, width, height));
+            if (!_frame) {
+                throw std::runtime_error("Renderer: cannot create the " + std::to_string(width) + "x" +
+                                         std::to_string(height) + " frame texture: " + SDL_GetError());
+            }
+            SDL_SetTextureBlendMode(_frame.get(), SDL_BLENDMODE_NONE);
+            _frameTextureSize = _frameSize;
+        }
+        SDL_SetRenderTarget(_renderer.get(), _frame.get());
+    }
+    SDL_RenderSetClipRect(_renderer.get(), nullptr);
+    const ColorBytes bytes = ColorBytes::From(clear);
+    SDL_SetRenderDrawColor(_renderer.get(), bytes.r, bytes.g, bytes.b, bytes.a);
+    SDL_RenderClear(_renderer.get());
+    _clip.Reset(_frameSize);
+    const long long presented = _stats.framesPresented;
+    _stats = RenderStats{};
+    _stats.framesPresented = presented;
+    _inFrame = true;
+}
+
+void SdlRenderBackend::DrawTexture(SDL_Texture* texture, const ImageQuad& quad, const Color& tint,
+                                   float alphaScale) {
+    const SDL_FRect target = ToSdl(quad.destination);
+    if (quad.whole) {
+        const ColorBytes bytes = ColorBytes::From(tint);
+        SDL_SetTextureColorMod(texture, bytes.r, bytes.g, bytes.b);
+        SDL_SetTextureAlphaMod(texture, ColorBytes::Channel(tint.a * alphaScale));
+        SDL_RenderCopyF(_renderer.get(), texture, nullptr, &target);
+        return;
+    }
+    // A part of the texture with exact fractional edges (a bar fill on a stretched one-pixel image must
+    // not jump by whole texels). Geometry takes its colour from the vertices.
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    const SDL_Color color = ToSdlColor(tint, alphaScale);
+    const float left = target.x;
+    const float right = target.x + target.w;
+    const float top = target.y;
+    const float bottom = target.y + target.h;
+    const SDL_Vertex vertices[4] = {
+        {{left, top}, color, {quad.u0, quad.v0}},
+        {{right, top}, color, {quad.u1, quad.v0}},
+        {{right, bottom}, color, {quad.u1, quad.v1}},
+        {{left, bottom}, color, {quad.u0, quad.v1}},
+    };
+    static constexpr int INDICES[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(_renderer.get(), texture, vertices, 4, INDICES, 6);
+}
+
+void SdlRenderBackend::DrawImage(const TextureHandle& texture, const Rect& destination,
+                                 const ImageStyle& style) {
+    RequireFrame("DrawImage");
+    if (texture.id > _textures.size()) {
+        throw std::logic_error("Renderer: texture id " + std::to_string(texture.id) +
+                               " was not loaded by this backend; draw handles from its own LoadTexture");
+    }
+    const ImageQuad quad = DrawLayout::FillImage(destination, style);
+    if (!texture.Valid() || !(style.tint.a > 0.0f) || _clip.Culls(quad.destination)) {
+        ++_stats.culled;
+        return;
+    }
+    TextureEntry& entry = _textures[texture.id - 1];
+    const float grey = std::isfinite(style.greyscale) ? std::clamp(style.greyscale, 0.0f, 1.0f) : 0.0f;
+    SDL_Texture* greyTexture = grey > GREY_EPSILON ? GreyTexture(entry) : nullptr;
+    if (greyTexture == nullptr || grey < 1.0f - GREY_EPSILON) {
+        DrawTexture(entry.colour.get(), quad, style.tint, 1.0f);
+        ++_stats.drawCalls;
+    }
+    if (greyTexture != nullptr) {
+        DrawTexture(greyTexture, quad, style.tint, grey < 1.0f - GREY_EPSILON ? grey : 1.0f);
+        ++_stats.drawCalls;
+    }
+    ++_stats.images;
+}
+
+void SdlRenderBackend::FillRect(const Rect& destination, const Color& color) {
+    RequireFrame("FillRect");
+    if (!(color.a > 0.0f) || _clip.Culls(destination)) {
+        ++_stats.culled;
+        return;
+    }
+    const ColorBytes bytes = ColorBytes::From(color);
+    SDL_SetRenderDrawColor(_renderer.get(), bytes.r, bytes.g, bytes.b, bytes.a);
+    const SDL_FRect target = ToSdl(destination);
+    SDL_RenderFillRectF(_renderer.get(), &target);
+    ++_stats.rects;
+    ++_stats.drawCalls;
+}
+
+const SdlRenderBackend::TextTexture& SdlRenderBackend::TextTextureFor(const FontHandle& font,
+                                                                      std::string_view text, int wrapWidth,
+                                                                      TextAlignment alignment) {
+    if (TextTexture* cached = _texts.Find(TextKeyView{font.id, wrapWidth, alignment, text})) {
+        return *cached;
+    }
+    TextTexture result;
+    const TextBlockLayout& layout = _layout.Layout(font, text, wrapWidth);
+    if (layout.width > 0 && layout.height > 0) {
+        SdlSurfacePtr block(
+            SDL_CreateRGBSurfaceWithFormat(0, layout.width, layout.height, 32, SDL_PIXELFORMAT_ARGB8888));
+        if (block) {
+            // Transparent white, so that blending antialiased white glyphs into it keeps them white.
+            SDL_FillRect(block.get(), nullptr, 0x00FFFFFFu);
+            const SDL_Color white{255, 255, 255, 255};
+            for (std::size_t i = 0; i < layout.lines.size(); ++i) {
+                const TextLine& line = layout.lines[i];
+                if (line.length == 0) {
+                    continue;
+                }
+                _scratch.assign(text.substr(line.offset, line.length));
+                SdlSurfacePtr rendered(TTF_RenderUTF8_Blended(font.font, _scratch.c_str(), white));
+                if (!rendered) {
+                    Log::Warning("Renderer: cannot render the text \"" + Describe(text) +
+                                 "\": " + TTF_GetError());
+                    continue;
+                }
+                SDL_SetSurfaceBlendMode(rendered.get(), SDL_BLENDMODE_BLEND);
+                SDL_Rect place{static_cast<int>(DrawLayout::AlignLine(layout.width, line.width, alignment)),
+                               static_cast<int>(i) * layout.lineSkip, rendered->w, rendered->h};
+                SDL_BlitSurface(rendered.get(), nullptr, block.get(), &place);
+            }
+            result.texture.reset(SDL_CreateTextureFromSurface(_renderer.get(), block.get()));
+        }
+        if (!result.texture) {
+            Log::Warning("Renderer: cannot make a " + std::to_string(layout.width) + "x" +
+                         std::to_string(layout.height) + " texture for the text \"" + Describe(text) +
+                         "\": " + SDL_GetError());
+        } else {
+            SDL_SetTextureBlendMode(result.texture.get(), SDL_BLENDMODE_BLEND);
+            result.width = layout.width;
+            result.height = layout.height;
+        }
+    }
+    return _texts.Insert(TextKey{font.id, wrapWidth, alignment, std::string(text)}, std::move(result));
+}
+
+void SdlRenderBackend::DrawText(std::string_view text, const Rect& box, const TextStyle& style) {
+    RequireFrame("DrawText");
+    if (text.empty() || !(style.color.a > 0.0f) || _clip.CurrentIsEmpty()) {
+        ++_stats.culled;
+        return;
+    }
+    const FontHandle font = _fonts.Get(style.font, style.size);
+    if (!font.Valid()) {
+        ++_stats.culled;
+        return;
+    }
+    const TextTexture& block =
+        TextTextureFor(font, text, TextLayout::WrapWidthFor(box.width, style.wrap), style.alignment);
+    const Vector2 size{static_cast<float>(block.width), static_cast<float>(block.height)};
+    const Vector2 corner = DrawLayout::PlaceTextBlock(box, size, style);
+    const Rect placed{corner.x, corner.y, size.x, size.y};
+    if (!block.texture || _clip.Culls(placed)) {
+        ++_stats.culled;
+        return;
+    }
+    DrawTexture(block.texture.get(), ImageQuad{placed}, style.color, 1.0f);
+    ++_stats.texts;
+    ++_stats.drawCalls;
+}
+
+Vector2 SdlRenderBackend::MeasureText(std::string_view text, float maxWidth, const TextStyle& style) {
+    return _layout.Measure(text, maxWidth, style);
+}
+
+void SdlRenderBackend::DrawLine(std::span<const Vector2> points, float thickness, const Color& color) {
+    RequireFrame("DrawLine");
+    if (points.size() < 2 || !(thickness > 0.0f) || !(color.a > 0.0f) ||
+        _clip.Culls(DrawLayout::LineBounds(points, thickness))) {
+        ++_stats.culled;
+        return;
+    }
+    // Consecutive equal points have no direction; drop them.
+    _linePoints.clear();
+    for (const Vector2& point : points) {
+        if (_linePoints.empty() || point != _linePoints.back()) {
+            _linePoints.push_back(point);
+        }
+    }
+    if (_linePoints.size() < 2) {
+        ++_stats.culled;
+        return;
+    }
+    _vertices.clear();
+    _indices.clear();
+    const SDL_Color vertexColor = ToSdlColor(color, 1.0f);
+    const float halfWidth = thickness * 0.5f;
+    const float height = static_cast<float>(_frameSize.y);
+    auto normalOf = [this](std::size_t segment) {
+        const Vector2 direction = glm::normalize(_linePoints[segment + 1] - _linePoints[segment]);
+        return Vector2{-direction.y, direction.x};
+    };
+    const std::size_t count = _linePoints.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Vector2 offset{0.0f};
+        if (i == 0) {
+            offset = normalOf(0) * halfWidth;
+        } else if (i + 1 == count) {
+            offset = normalOf(i - 1) * halfWidth;
+        } else {
+            const Vector2 before = normalOf(i - 1);
+            const Vector2 after = normalOf(i);
+            Vector2 miter = before + after;
+            const float length = glm::length(miter);
+            miter = length < 1e-4f ? after : miter / length;  // a line turning back on itself has no miter
+            // Sharp corners get a miter of at most twice the half width.
+            offset = miter * (halfWidth / std::max(0.5f, glm::dot(miter, after)));
+        }
+        const Vector2 a = _linePoints[i] + offset;
+        const Vector2 b = _linePoints[i] - offset;
+        _vertices.push_back(SDL_Vertex{{a.x, height - a.y}, vertexColor, {0.0f, 0.0f}});
+        _vertices.push_back(SDL_Vertex{{b.x, height - b.y}, vertexColor, {0.0f, 0.0f}});
+    }
+    for (std::size_t segment = 0; segment + 1 < count; ++segment) {
+        const int base = static_cast<int>(segment * 2);
+        _indices.insert(_indices.end(), {base, base + 1, base + 2, base + 1, base + 3, base + 2});
+    }
+    SDL_RenderGeometry(_renderer.get(), nullptr, _vertices.data(), static_cast<int>(_vertices.size()),
+                       _indices.data(), static_cast<int>(_indices.size()));
+    ++_stats.lines;
+    ++_stats.drawCalls;
+}
+
+void SdlRenderBackend::ApplyClip() {
+    if (_clip.Depth() == 0) {
+        SDL_RenderSetClipRect(_renderer.get(), nullptr);
+        return;
+    }
+    const Rect& clip = _clip.Current();
+    const long left = std::lround(clip.x);
+    const long right = std::lround(clip.x + clip.width);
+    const long bottom = std::lround(clip.y);
+    const long top = std::lround(clip.y + clip.height);
+    const SDL_Rect rect{static_cast<int>(left), static_cast<int>(_frameSize.y - top),
+                        static_cast<int>(std::max(0L, right - left)),
+                        static_cast<int>(std::max(0L, top - bottom))};
+    SDL_RenderSetClipRect(_renderer.get(), &rect);
+}
+
+void SdlRenderBackend::PushClip(const Rect& clip) {
+    RequireFrame("PushClip");
+    _clip.Push(clip);
+    ++_stats.clipPushes;
+    ApplyClip();
+}
+
+void SdlRenderBackend::PopClip() {
+    RequireFrame("PopClip");
+    _clip.Pop();
+    ApplyClip();
+}
+
+void SdlRenderBackend::Present() {
+    RequireFrame("Present");
+    const std::size_t openClips = _clip.Depth();
+    SDL_RenderSetClipRect(_renderer.get(), nullptr);
+    if (_frame) {
+        SDL_SetRenderTarget(_renderer.get(), nullptr);
+        SDL_RenderCopy(_renderer.get(), _frame.get(), nullptr, nullptr);
+    }
+    SDL_RenderPresent(_renderer.get());
+    _inFrame = false;
+    _hasFrame = true;
+    ++_stats.framesPresented;
+    if (openClips != 0) {
+        throw std::logic_error(
+            "Renderer: " + std::to_string(openClips) +
+            " PushClip call(s) of the frame had no PopClip; pair every PushClip with one PopClip");
+    }
+}
+
+bool SdlRenderBackend::SaveScreenshot(const std::string& path) {
+    if (!_inFrame && !_hasFrame) {
+        Log::Warning("Renderer: no frame has been drawn yet, so there is no screenshot to write to '" + path +
+                     "'");
+        return false;
+    }
+    if (!_inFrame && !_frame) {
+        Log::Warning("Renderer: the last frame is presented and not kept, so no screenshot is written to '" +
+                     path + "'; save before Present, or create the backend with keepLastFrame");
+        return false;
+    }
+    SdlSurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, _frameSize.x, _frameSize.y, 32, FRAME_FORMAT));
+    if (!surface) {
+        Log::Warning("Renderer: cannot make the screenshot image for '" + path + "': " + SDL_GetError());
+        return false;
+    }
+    // Outside a frame the kept frame texture is not bound; inside one, whatever is bound is the frame.
+    SDL_Texture* previous = SDL_GetRenderTarget(_renderer.get());
+    if (!_inFrame) {
+        SDL_SetRenderTarget(_renderer.get(), _frame.get());
+    }
+    const int read =
+        SDL_RenderReadPixels(_renderer.get(), nullptr, FRAME_FORMAT, surface->pixels, surface->pitch);
+    if (!_inFrame) {
+        SDL_SetRenderTarget(_renderer.get(), previous);
+    }
+    if (read != 0) {
+        Log::Warning("Renderer: cannot read the frame back for the screenshot '" + path +
+                     "': " + SDL_GetError());
+        return false;
+    }
+    if (IMG_SavePNG(surface.get(), path.c_str()) != 0) {
+        Log::Warning("Renderer: cannot write the screenshot '" + path + "': " + IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace Platform

@@ -1,0 +1,156 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/clip_stack.h"
+#include "platform/render/draw_layout.h"
+#include "platform/render/font_cache.h"
+#include "platform/render/lru_cache.h"
+#include "platform/render/render_backend.h"
+#include "platform/render/render_stats.h"
+#include "platform/render/sdl_handles.h"
+#include "platform/render/sdl_window.h"
+#include "platform/render/text_layout.h"
+
+namespace Platform {
+
+struct SdlRenderSettings {
+    static constexpr std::size_t DEFAULT_TEXT_CACHE_CAPACITY = 512;
+
+    // Folder that texture and font paths are relative to.
+    std::filesystem::path contentDirectory;
+    // Use SDL's software renderer even when an accelerated one exists.
+    bool software = false;
+    // Draw each frame into an offscreen texture first, so that SaveScreenshot can read the last frame
+    // after it was presented. Costs a full-screen copy per frame; only runs that save screenshots
+    // after the fact need it.
+    bool keepLastFrame = false;
+    // Most rendered text blocks kept as textures; the least recently drawn go first.
+    std::size_t textCacheCapacity = DEFAULT_TEXT_CACHE_CAPACITY;
+};
+
+// Draws through an SDL_Renderer into the window: accelerated without vsync when possible (the frame
+// loop paces frames), SDL's software renderer otherwise.
+//
+// Greyscale: a texture gets a grey copy (Rec. 601 luma, alpha kept) the first time it is drawn with
+// greyscale > 0; a strength between 0 and 1 draws the colour image and the grey one over it at that
+// fraction of the alpha. Text is rendered white once per (font, size, wrap width, alignment, text) and
+// coloured by texture modulation when drawn, so colour and fade changes reuse the cached texture.
+class SdlRenderBackend final : public IRenderBackend {
+public:
+    // Throws std::runtime_error naming SDL's reason when no renderer can be created. The window must
+    // outlive the backend.
+    SdlRenderBackend(SdlWindow& window, SdlRenderSettings settings);
+    ~SdlRenderBackend() override;
+    SdlRenderBackend(const SdlRenderBackend&) = delete;
+    SdlRenderBackend& operator=(const SdlRenderBackend&) = delete;
+
+    Vector2Int OutputSize() const override;
+    TextureHandle LoadTexture(std::string_view path) override;
+    void BeginFrame(const Color& clear) override;
+    void DrawImage(const TextureHandle& texture, const Rect& destination, const ImageStyle& style) override;
+    void FillRect(const Rect& destination, const Color& color) override;
+    void DrawText(std::string_view text, const Rect& box, const TextStyle& style) override;
+    Vector2 MeasureText(std::string_view text, float maxWidth, const TextStyle& style) override;
+    void DrawLine(std::span<const Vector2> points, float thickness, const Color& color) override;
+    void PushClip(const Rect& clip) override;
+    void PopClip() override;
+    // Ends the frame and shows it. Throws std::logic_error (after presenting) when a PushClip of the
+    // frame had no PopClip.
+    void Present() override;
+    // Inside a frame: what is drawn so far. After Present: the last frame, if the backend keeps it
+    // (SdlRenderSettings::keepLastFrame); otherwise false with a warning saying so.
+    bool SaveScreenshot(const std::string& path) override;
+
+    // Counters of the current frame.
+    const RenderStats& Stats() const { return _stats; }
+    // SDL's name of the renderer in use ("opengl", "software", ...).
+    std::string RendererName() const;
+    bool IsSoftware() const;
+    SDL_Renderer* Native() const { return _renderer.get(); }
+
+private:
+    struct TextureEntry {
+        std::string path;
+        SdlTexturePtr colour;
+        SdlTexturePtr grey;
+        bool greyFailed = false;
+    };
+    struct TextKey {
+        std::uint32_t font = 0;
+        int wrapWidth = 0;
+        TextAlignment alignment = TextAlignment::Left;
+        std::string text;
+    };
+    struct TextKeyView {
+        std::uint32_t font = 0;
+        int wrapWidth = 0;
+        TextAlignment alignment = TextAlignment::Left;
+        std::string_view text;
+    };
+    struct TextKeyHash {
+        using is_transparent = void;
+        std::size_t operator()(const TextKeyView& key) const;
+        std::size_t operator()(const TextKey& key) const {
+            return (*this)(TextKeyView{key.font, key.wrapWidth, key.alignment, key.text});
+        }
+    };
+    struct TextKeyEqual {
+        using is_transparent = void;
+        template <typename A, typename B>
+        bool operator()(const A& left, const B& right) const {
+            return left.font == right.font && left.wrapWidth == right.wrapWidth &&
+                   left.alignment == right.alignment &&
+                   std::string_view(left.text) == std::string_view(right.text);
+        }
+    };
+    struct TextTexture {
+        SdlTexturePtr texture;
+        int width = 0;
+        int height = 0;
+    };
+    struct StringHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+
+    void RequireFrame(const char* call) const;
+    void ApplyClip();
+    SDL_FRect ToSdl(const Rect& rect) const;
+    SDL_Texture* GreyTexture(TextureEntry& entry);
+    void DrawTexture(SDL_Texture* texture, const ImageQuad& quad, const Color& tint, float alphaScale);
+    const TextTexture& TextTextureFor(const FontHandle& font, std::string_view text, int wrapWidth,
+                                      TextAlignment alignment);
+    SdlSurfacePtr LoadSurface(const std::string& path, const char* purpose);
+
+    SdlWindow& _window;
+    SdlRenderSettings _settings;
+    // Declared before every texture so that it is destroyed after them.
+    SdlRendererPtr _renderer;
+    SdlTexturePtr _frame;
+    Vector2Int _frameSize{0};
+    Vector2Int _frameTextureSize{0};
+    bool _inFrame = false;
+    bool _hasFrame = false;
+    std::vector<TextureEntry> _textures;
+    std::unordered_map<std::string, TextureHandle, StringHash, std::equal_to<>> _texturesByPath;
+    FontCache _fonts;
+    TextLayout _layout;
+    LruCache<TextKey, TextTexture, TextKeyHash, TextKeyEqual> _texts;
+    ClipStack _clip;
+    RenderStats _stats;
+    std::vector<Vector2> _linePoints;
+    std::vector<SDL_Vertex> _vertices;
+    std::vector<int> _indices;
+    std::string _scratch;
+};
+
+}  // namespace Platform

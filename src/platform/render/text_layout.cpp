@@ -1,0 +1,116 @@
+#include "platform/render/text_layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Platform {
+
+std::size_t TextLayout::KeyHash::operator()(const KeyView& key) const {
+    std::size_t hash = std::hash<std::string_view>{}(key.text);
+    hash ^= (static_cast<std::size_t>(key.font) << 32) + static_cast<std::size_t>(key.wrapWidth + 1) +
+            0x9e3779b97f4a7c15ull + (hash << 6) + (hash >> 2);
+    return hash;
+}
+
+TextLayout::TextLayout(FontCache& fonts, std::size_t capacity) : _fonts(fonts), _cache(capacity) {}
+
+int TextLayout::WrapWidthFor(float maxWidth, bool wrap) {
+    if (!wrap || !std::isfinite(maxWidth)) {
+        return NO_WRAP;
+    }
+    // A box laid out at 99.9999 pixels is meant to hold what fits in 100.
+    return std::max(0, static_cast<int>(std::floor(maxWidth + 0.01f)));
+}
+
+Vector2 TextLayout::Measure(std::string_view text, float maxWidth, const TextStyle& style) {
+    const FontHandle font = _fonts.Get(style.font, style.size);
+    const TextBlockLayout& layout = Layout(font, text, WrapWidthFor(maxWidth, style.wrap));
+    return {static_cast<float>(layout.width), static_cast<float>(layout.height)};
+}
+
+const TextBlockLayout& TextLayout::Layout(const FontHandle& font, std::string_view text, int wrapWidth) {
+    if (!font.Valid() || text.empty()) {
+        return _empty;
+    }
+    if (const TextBlockLayout* cached = _cache.Find(KeyView{font.id, wrapWidth, text})) {
+        return *cached;
+    }
+    TextBlockLayout layout;
+    layout.lineSkip = TTF_FontLineSkip(font.font);
+    layout.lineHeight = TTF_FontHeight(font.font);
+    std::size_t begin = 0;
+    while (true) {
+        const std::size_t newline = text.find('\n', begin);
+        const std::size_t end = newline == std::string_view::npos ? text.size() : newline;
+        BreakParagraph(font.font, text, begin, end, wrapWidth, layout.lines);
+        if (newline == std::string_view::npos) {
+            break;
+        }
+        begin = newline + 1;
+    }
+    for (const TextLine& line : layout.lines) {
+        layout.width = std::max(layout.width, line.width);
+    }
+    layout.height = static_cast<int>(layout.lines.size() - 1) * layout.lineSkip + layout.lineHeight;
+    return _cache.Insert(Key{font.id, wrapWidth, std::string(text)}, std::move(layout));
+}
+
+void TextLayout::BreakParagraph(TTF_Font* font, std::string_view text, std::size_t begin, std::size_t end,
+                                int wrapWidth, std::vector<TextLine>& lines) {
+    auto contentEnd = [&](std::size_t from) {
+        while (from > begin && text[from - 1] == ' ') {
+            --from;
+        }
+        return from;
+    };
+    const int whole = Width(font, text, begin, contentEnd(end));
+    if (wrapWidth == NO_WRAP || whole <= wrapWidth) {
+        const std::size_t last = contentEnd(end);
+        lines.push_back(TextLine{begin, last - begin, whole});
+        return;
+    }
+    std::size_t lineBegin = begin;
+    std::size_t lineEnd = begin;  // end of the last word that fits the current line
+    bool lineHasWord = false;
+    std::size_t cursor = begin;
+    while (true) {
+        std::size_t wordBegin = cursor;
+        while (wordBegin < end && text[wordBegin] == ' ') {
+            ++wordBegin;
+        }
+        if (wordBegin == end) {
+            break;
+        }
+        std::size_t wordEnd = wordBegin;
+        while (wordEnd < end && text[wordEnd] != ' ') {
+            ++wordEnd;
+        }
+        if (!lineHasWord || Width(font, text, lineBegin, wordEnd) <= wrapWidth) {
+            lineEnd = wordEnd;
+            lineHasWord = true;
+            cursor = wordEnd;
+            continue;
+        }
+        lines.push_back(TextLine{lineBegin, lineEnd - lineBegin, Width(font, text, lineBegin, lineEnd)});
+        lineBegin = wordBegin;
+        lineEnd = wordBegin;
+        lineHasWord = false;
+        cursor = wordBegin;
+    }
+    lines.push_back(TextLine{lineBegin, lineEnd - lineBegin, Width(font, text, lineBegin, lineEnd)});
+}
+
+int TextLayout::Width(TTF_Font* font, std::string_view text, std::size_t begin, std::size_t end) {
+    if (end <= begin) {
+        return 0;
+    }
+    _scratch.assign(text.substr(begin, end - begin));
+    int width = 0;
+    int height = 0;
+    if (TTF_SizeUTF8(font, _scratch.c_str(), &width, &height) != 0) {
+        return 0;
+    }
+    return width;
+}
+
+}  // namespace Platform

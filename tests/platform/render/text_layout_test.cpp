@@ -1,0 +1,107 @@
+#include "platform/render/text_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/log.h"
+#include "render_test_support.h"
+
+namespace Platform {
+namespace {
+
+class TextLayoutTest : public ::testing::Test {
+protected:
+    std::vector<std::string> Lines(const std::string& text, int wrapWidth) {
+        const TextBlockLayout& layout = _layout.Layout(_font, text, wrapWidth);
+        std::vector<std::string> lines;
+        for (const TextLine& line : layout.lines) {
+            lines.push_back(text.substr(line.offset, line.length));
+        }
+        return lines;
+    }
+    int Width(const std::string& text) { return _layout.Layout(_font, text, TextLayout::NO_WRAP).width; }
+
+    FontCache _fonts{PANTRYLAB_CONTENT_DIR};
+    TextLayout _layout{_fonts};
+    FontHandle _font = _fonts.Get("", 24.0f);
+};
+
+TEST_F(TextLayoutTest, BreaksAtNewlinesAndBetweenWordsThatDoNotFit) {
+    ASSERT_TRUE(_font.Valid());
+    const int oneTwo = Width("one two");
+    using Lines_ = std::vector<std::string>;
+    struct Case {
+        std::string text;
+        int wrapWidth;
+        Lines_ expected;
+    };
+    const std::vector<Case> cases{
+        {"one two three", oneTwo, {"one two", "three"}},
+        {"one two three", oneTwo - 1, {"one", "two", "three"}},
+        {"one two three", TextLayout::NO_WRAP, {"one two three"}},
+        {"one\ntwo three", TextLayout::NO_WRAP, {"one", "two three"}},
+        {"one\n\ntwo", oneTwo, {"one", "", "two"}},
+        // Spaces at a wrap are dropped; trailing spaces do not widen a line.
+        {"one   two   ", Width("one") + 1, {"one", "two"}},
+        // A word wider than the box stays whole on its own line.
+        {"a pressurecooker b", Width("pressure"), {"a", "pressurecooker", "b"}},
+        {"  indented", TextLayout::NO_WRAP, {"  indented"}},
+        {"", oneTwo, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Lines(c.text, c.wrapWidth), c.expected) << '"' << c.text << "\" at " << c.wrapWidth;
+    }
+}
+
+TEST_F(TextLayoutTest, BlockSizeIsTheWidestLineAndTheLineCount) {
+    const TextBlockLayout single = _layout.Layout(_font, "tea", TextLayout::NO_WRAP);
+    const TextBlockLayout three = _layout.Layout(_font, "tea\nhot chocolate\nmilk", TextLayout::NO_WRAP);
+    EXPECT_EQ(single.height, TTF_FontHeight(_font.font));
+    EXPECT_EQ(three.height, 2 * TTF_FontLineSkip(_font.font) + TTF_FontHeight(_font.font));
+    EXPECT_EQ(three.width, Width("hot chocolate"));
+    EXPECT_EQ(_layout.Measure("", 100.0f, TextStyle{}), (Vector2{0.0f, 0.0f}));
+}
+
+TEST_F(TextLayoutTest, MeasureWrapsOnlyWhenTheStyleSays) {
+    TextStyle style;
+    style.size = 24.0f;
+    const Vector2 wrapped = _layout.Measure("one two three", static_cast<float>(Width("one two")), style);
+    style.wrap = false;
+    const Vector2 unwrapped = _layout.Measure("one two three", static_cast<float>(Width("one two")), style);
+    EXPECT_EQ(wrapped.y, static_cast<float>(TTF_FontLineSkip(_font.font) + TTF_FontHeight(_font.font)));
+    EXPECT_EQ(unwrapped, (Vector2{static_cast<float>(Width("one two three")),
+                                  static_cast<float>(TTF_FontHeight(_font.font))}));
+    // A box a hair narrower than a line, as float layout produces, still holds it.
+    style.wrap = true;
+    EXPECT_EQ(_layout.Measure("one two", static_cast<float>(Width("one two")) - 0.001f, style).y,
+              static_cast<float>(TTF_FontHeight(_font.font)));
+}
+
+TEST(FontCache, FallsBackToTheDefaultFontWithOneWarning) {
+    CaptureLogSink capture;
+    FontCache fonts(PANTRYLAB_CONTENT_DIR);
+    const FontHandle fallback = fonts.Get("fonts/NoSuchFont.ttf", 20.0f);
+    EXPECT_EQ(fallback.id, fonts.Get("", 20.0f).id);
+    EXPECT_EQ(fonts.Get("fonts/NoSuchFont.ttf", 20.0f).id, fallback.id);
+    EXPECT_EQ(capture.Count(LogLevel::Warning), 1);
+    EXPECT_TRUE(capture.Contains("Renderer: cannot open font 'fonts/NoSuchFont.ttf'", LogLevel::Warning));
+    EXPECT_NE(fonts.Get("fonts/Quicksand-Regular.ttf", 20.0f).id, fallback.id);
+    EXPECT_NE(fonts.Get("", 21.4f).id, fallback.id);
+    EXPECT_EQ(fonts.Get("", 20.4f).id, fallback.id) << "sizes round to whole pixels";
+}
+
+TEST(FontCache, WithoutTheDefaultFontTextMeasuresEmptyAndOneErrorIsLogged) {
+    CaptureLogSink capture;
+    Testing::TempFolder emptyContent;
+    FontCache fonts(emptyContent.Root());
+    TextLayout layout(fonts);
+    EXPECT_EQ(layout.Measure("Soup", 100.0f, TextStyle{}), (Vector2{0.0f, 0.0f}));
+    EXPECT_EQ(layout.Measure("Soup", 100.0f, TextStyle{}), (Vector2{0.0f, 0.0f}));
+    EXPECT_EQ(capture.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(capture.Contains("cannot open font 'fonts/Quicksand-Bold.ttf'", LogLevel::Error));
+}
+
+}  // namespace
+}  // namespace Platform
