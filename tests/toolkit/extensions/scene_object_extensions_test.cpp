@@ -2,8 +2,43 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/render/renderer.h"
+
 namespace Tarnel::Extensions {
 namespace {
+
+// Draws a fixed world box.
+class BoxRenderer final : public Platform::CopyableComponent<BoxRenderer>, public Platform::IRenderer {
+public:
+    explicit BoxRenderer(Platform::Bounds box = {}) : _box(box) {}
+    Platform::Bounds WorldBounds() const override { return _box; }
+
+private:
+    Platform::Bounds _box;
+};
+
+TEST(SceneObjectExtensions, CalcTotalRendererWorldBoundsEnclosesTheRenderersOfTheTree) {
+    Platform::SceneObject root("Root");
+    root.GetTransform().SetPosition({3.0f, 4.0f, 5.0f});
+    Platform::SceneObject& empty = root.AddChild("Empty");
+    EXPECT_EQ(SceneObjectExtensions::CalcTotalRendererWorldBounds(root, true),
+              Platform::Bounds({3.0f, 4.0f, 5.0f}, Platform::Vector3{0.0f}))
+        << "no renderer: a zero-size box at the object";
+
+    // Far from the origin, so a box grown from an empty one at (0, 0, 0) would show.
+    empty.AddComponent<BoxRenderer>(Platform::Bounds({10.0f, 10.0f, 10.0f}, Platform::Vector3{2.0f}));
+    Platform::SceneObject& hidden = root.AddChild("Hidden");
+    hidden.SetActive(false);
+    hidden.AddChild("Deep").AddComponent<BoxRenderer>(
+        Platform::Bounds({20.0f, 10.0f, 12.0f}, Platform::Vector3{2.0f}));
+
+    Platform::Bounds active = SceneObjectExtensions::CalcTotalRendererWorldBounds(root, false);
+    EXPECT_EQ(active.Min(), Platform::Vector3{9.0f});
+    EXPECT_EQ(active.Max(), Platform::Vector3{11.0f});
+    Platform::Bounds all = SceneObjectExtensions::CalcTotalRendererWorldBounds(root, true);
+    EXPECT_EQ(all.Min(), (Platform::Vector3{9.0f, 9.0f, 9.0f}));
+    EXPECT_EQ(all.Max(), (Platform::Vector3{21.0f, 11.0f, 13.0f}));
+}
 
 TEST(SceneObjectExtensions, SetLayerRecursivelyReachesInactiveDescendants) {
     Platform::SceneObject root("Root");
