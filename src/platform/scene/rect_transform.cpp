@@ -30,7 +30,7 @@ void RectTransform::SetSize(const Vector2& size) {
 }
 
 Vector2 RectTransform::Size() const {
-    return ParentRect().Size() * (_anchorMax - _anchorMin) + _sizeDelta;
+    return SizeIn(ParentRect());
 }
 
 Rect RectTransform::GetRect() const {
@@ -59,7 +59,11 @@ Rect RectTransform::WorldRect() const {
 }
 
 Vector3 RectTransform::LocalPosition() const {
-    Vector2 position = AnchorReference(ParentRect()) + _anchoredPosition;
+    return LocalPositionIn(ParentRect());
+}
+
+Vector3 RectTransform::LocalPositionIn(const Rect& parentRect) const {
+    Vector2 position = AnchorReference(parentRect) + _anchoredPosition;
     return {position.x, position.y, _depth};
 }
 

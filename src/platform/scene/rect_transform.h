@@ -51,6 +51,13 @@ public:
     // The world-space x/y box around the corners (for hit testing and drawing).
     Rect WorldRect() const;
 
+    // The same layout against a parent rectangle the caller already has (a walk down a whole tree):
+    // Size() is SizeIn(parent's GetRect()) and LocalPosition() is LocalPositionIn(parent's GetRect()).
+    Vector2 SizeIn(const Rect& parentRect) const {
+        return parentRect.Size() * (_anchorMax - _anchorMin) + _sizeDelta;
+    }
+    Vector3 LocalPositionIn(const Rect& parentRect) const;
+
     // The local position follows from the layout: the anchor point plus AnchoredPosition in x and y;
     // setting it (directly, through SetPosition or a tween) changes AnchoredPosition and the depth.
     Vector3 LocalPosition() const override;

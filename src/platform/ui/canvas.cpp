@@ -144,4 +144,8 @@ void Canvas::OnEnable() {
     Refresh();
 }
 
+void Canvas::Update(float /*deltaTime*/) {
+    Refresh();
+}
+
 }  // namespace Platform

@@ -78,12 +78,15 @@ public:
     bool IsRootCanvas() const;
     // Fits the root object's rectangle to the current screen: centred at (0, 0, PlaneDistance), unscaled,
     // Size() large. The renderer and the event system call it every frame; it is cheap when nothing
-    // changed. Does nothing for a canvas that is not a root canvas.
+    // changed. Does nothing for a canvas that is not a root canvas. It also runs in the
+    // canvas's own Update.
     void Refresh();
 
 protected:
     void Awake() override;
     void OnEnable() override;
+    // Roots come first in their scene's update walk, so the tree below sees the current screen.
+    void Update(float deltaTime) override;
 
 private:
     void UpdateScale() const;

@@ -22,9 +22,8 @@ Canvas* Graphic::GetCanvas() const {
     return root->GetComponent<Canvas>();
 }
 
-bool Graphic::IsRaycastHit(const Vector2& worldPoint) const {
-    const RectTransform* rect = GetRectTransform();
-    return rect != nullptr && rect->WorldRect().Contains(worldPoint);
+bool Graphic::IsRaycastHit(const Vector2& worldPoint, const Rect& worldRect) const {
+    return GetRectTransform() != nullptr && worldRect.Contains(worldPoint);
 }
 
 }  // namespace Platform

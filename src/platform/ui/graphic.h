@@ -35,8 +35,9 @@ public:
     // The root canvas whose tree holds this graphic (it maps world space to pixels), or nullptr.
     Canvas* GetCanvas() const;
 
-    // Whether a world-space x/y point lies on the graphic; its rectangle by default.
-    virtual bool IsRaycastHit(const Vector2& worldPoint) const;
+    // Whether a world-space x/y point lies on the graphic, given the world box of its object's
+    // rectangle; the box itself by default.
+    virtual bool IsRaycastHit(const Vector2& worldPoint, const Rect& worldRect) const;
     // Draws the graphic; the renderer calls it for active, enabled graphics in hierarchy order.
     virtual void Draw(UiDrawContext& context) = 0;
 

@@ -75,11 +75,10 @@ const TextureHandle& Image::Texture(IRenderBackend& backend) {
 }
 
 void Image::Draw(UiDrawContext& context) {
-    const RectTransform* rectTransform = GetRectTransform();
-    if (rectTransform == nullptr) {
+    if (GetRectTransform() == nullptr) {
         return;
     }
-    Rect destination = context.ToScreen(rectTransform->WorldRect());
+    Rect destination = context.ToScreen(context.rect);
     Color color = DrawColor(context.alpha);
     float greyscale = GetMaterial().GreyscaleStrength();
     if (_sprite.empty()) {

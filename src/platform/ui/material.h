@@ -1,12 +1,12 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/scene/object_ref.h"
+#include "platform/ui/name_hash.h"
 
 namespace Platform {
 
@@ -29,13 +29,7 @@ public:
     Material& operator=(const Material& other) = default;
 
     // The id of a property name, the same in every run: use it for properties set every frame.
-    static constexpr int PropertyToId(std::string_view name) {
-        std::uint32_t hash = 2166136261u;
-        for (char c : name) {
-            hash = (hash ^ static_cast<std::uint8_t>(c)) * 16777619u;
-        }
-        return static_cast<int>(hash);
-    }
+    static constexpr int PropertyToId(std::string_view name) { return NameHash(name); }
     // The material images draw with until another is set; never changes.
     static const Material& Default();
 

@@ -21,13 +21,12 @@ void Text::SetFontSize(float size) {
 }
 
 void Text::Draw(UiDrawContext& context) {
-    const RectTransform* rectTransform = GetRectTransform();
-    if (rectTransform == nullptr || _text.empty()) {
+    if (GetRectTransform() == nullptr || _text.empty()) {
         return;
     }
-    _style.size = _fontSize * context.Scale() * rectTransform->LossyScale().y;
+    _style.size = _fontSize * context.Scale() * context.worldScaleY;
     _style.color = DrawColor(context.alpha);
-    context.backend.DrawText(_text, context.ToScreen(rectTransform->WorldRect()), _style);
+    context.backend.DrawText(_text, context.ToScreen(context.rect), _style);
 }
 
 }  // namespace Platform

@@ -1,0 +1,213 @@
+#include "platform/ui/ui_components.h"
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+#include "platform/scene/component_registry.h"
+#include "platform/ui/animator.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/grid_layout_group.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_mask.h"
+#include "platform/ui/safe_area_fitter.h"
+#include "platform/ui/scroll_rect.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_line_connector.h"
+
+namespace Platform {
+namespace {
+
+template <class Enum>
+Enum ReadChoice(ComponentProperties& properties, std::string_view key,
+                std::initializer_list<std::pair<const char*, Enum>> choices, Enum fallback) {
+    if (!properties.Has(key)) {
+        return fallback;
+    }
+    std::string value = properties.GetString(key);
+    std::string known;
+    for (const auto& [name, choice] : choices) {
+        if (value == name) {
+            return choice;
+        }
+        known += known.empty() ? "" : ", ";
+        known += std::string("\"") + name + "\"";
+    }
+    properties.Fail(key, "is \"" + value + "\"; use one of " + known);
+}
+
+void ReadEnabled(Component& component, ComponentProperties& properties) {
+    component.SetEnabled(properties.GetBool("enabled", component.IsEnabled()));
+}
+
+void ReadGraphic(Graphic& graphic, ComponentProperties& properties) {
+    graphic.SetColor(properties.GetColor("color", graphic.GetColor()));
+    graphic.SetRaycastTarget(properties.GetBool("raycastTarget", graphic.RaycastTarget()));
+    ReadEnabled(graphic, properties);
+}
+
+void ReadCanvas(Canvas& canvas, ComponentProperties& properties) {
+    Vector2 resolution = properties.GetVector2("referenceResolution", canvas.ReferenceResolution());
+    if (!(resolution.x > 0.0f) || !(resolution.y > 0.0f)) {
+        properties.Fail("referenceResolution", "expects a positive width and height");
+    }
+    canvas.SetReferenceResolution(resolution);
+    canvas.SetScaleMode(ReadChoice(
+        properties, "scaleMode",
+        {{"shrink", CanvasScaleMode::Shrink}, {"matchWidthOrHeight", CanvasScaleMode::MatchWidthOrHeight}},
+        canvas.ScaleMode()));
+    canvas.SetMatchWidthOrHeight(properties.GetFloat("match", canvas.MatchWidthOrHeight()));
+    canvas.SetPlaneDistance(properties.GetFloat("planeDistance", canvas.PlaneDistance()));
+    canvas.SetSortingOrder(properties.GetInt("sortingOrder", canvas.SortingOrder()));
+}
+
+void ReadCanvasGroup(CanvasGroup& group, ComponentProperties& properties) {
+    group.SetAlpha(properties.GetFloat("alpha", group.Alpha()));
+    group.SetBlocksRaycasts(properties.GetBool("blocksRaycasts", group.BlocksRaycasts()));
+    group.SetInteractable(properties.GetBool("interactable", group.Interactable()));
+    ReadEnabled(group, properties);
+}
+
+void ReadImage(Image& image, ComponentProperties& properties) {
+    ReadGraphic(image, properties);
+    image.SetSprite(properties.GetString("sprite", image.Sprite()));
+    image.SetFill(ReadChoice(properties, "fill",
+                             {{"none", FillMethod::None},
+                              {"horizontal", FillMethod::Horizontal},
+                              {"vertical", FillMethod::Vertical}},
+                             image.Fill()));
+    image.SetFillAmount(properties.GetFloat("fillAmount", image.FillAmount()));
+    image.SetPreserveAspect(properties.GetBool("preserveAspect", image.PreserveAspect()));
+}
+
+void ReadText(Text& text, ComponentProperties& properties) {
+    ReadGraphic(text, properties);
+    text.SetText(properties.GetString("text", text.GetText()));
+    text.SetFont(properties.GetString("font", text.Font()));
+    float size = properties.GetFloat("fontSize", text.FontSize());
+    if (!(size > 0.0f)) {
+        properties.Fail("fontSize", "expects a positive size");
+    }
+    text.SetFontSize(size);
+    text.SetAlignment(ReadChoice(
+        properties, "alignment",
+        {{"left", TextAlignment::Left}, {"center", TextAlignment::Center}, {"right", TextAlignment::Right}},
+        text.Alignment()));
+    text.SetVerticalAlignment(ReadChoice(properties, "verticalAlignment",
+                                         {{"top", TextVerticalAlignment::Top},
+                                          {"middle", TextVerticalAlignment::Middle},
+                                          {"bottom", TextVerticalAlignment::Bottom}},
+                                         text.VerticalAlignment()));
+    text.SetWrap(properties.GetBool("wrap", text.Wrap()));
+}
+
+void ReadButton(Button& button, ComponentProperties& properties) {
+    button.SetInteractable(properties.GetBool("interactable", button.Interactable()));
+    if (Graphic* target = properties.GetRef<Graphic>("targetGraphic")) {
+        button.SetTargetGraphic(target);
+    }
+    ColorBlock colors = button.Colors();
+    colors.normal = properties.GetColor("normalColor", colors.normal);
+    colors.highlighted = properties.GetColor("highlightedColor", colors.highlighted);
+    colors.pressed = properties.GetColor("pressedColor", colors.pressed);
+    colors.disabled = properties.GetColor("disabledColor", colors.disabled);
+    button.SetColors(colors);
+    ReadEnabled(button, properties);
+}
+
+void ReadScrollRect(ScrollRect& scroll, ComponentProperties& properties) {
+    if (RectTransform* content = properties.GetRef<RectTransform>("content")) {
+        scroll.SetContent(content);
+    }
+    if (RectTransform* viewport = properties.GetRef<RectTransform>("viewport")) {
+        scroll.SetViewport(viewport);
+    }
+    scroll.SetMovementType(ReadChoice(properties, "movementType",
+                                      {{"unrestricted", ScrollMovementType::Unrestricted},
+                                       {"elastic", ScrollMovementType::Elastic},
+                                       {"clamped", ScrollMovementType::Clamped}},
+                                      scroll.MovementType()));
+    float elasticity = properties.GetFloat("elasticity", scroll.Elasticity());
+    if (!(elasticity >= 0.0f)) {
+        properties.Fail("elasticity", "expects 0 or more seconds");
+    }
+    scroll.SetElasticity(elasticity);
+    scroll.SetInertia(properties.GetBool("inertia", scroll.Inertia()));
+    scroll.SetDecelerationRate(properties.GetFloat("decelerationRate", scroll.DecelerationRate()));
+    scroll.SetScrollSensitivity(properties.GetFloat("scrollSensitivity", scroll.ScrollSensitivity()));
+    ReadEnabled(scroll, properties);
+}
+
+void ReadGrid(GridLayoutGroup& grid, ComponentProperties& properties) {
+    Vector2 cellSize = properties.GetVector2("cellSize", grid.CellSize());
+    if (!(cellSize.x >= 0.0f) || !(cellSize.y >= 0.0f)) {
+        properties.Fail("cellSize", "expects a width and height of 0 or more");
+    }
+    grid.SetCellSize(cellSize);
+    grid.SetSpacing(properties.GetVector2("spacing", grid.Spacing()));
+    int columns = properties.GetInt("columns", grid.ColumnCount());
+    if (columns < 1) {
+        properties.Fail("columns", "expects at least 1 column");
+    }
+    grid.SetColumnCount(columns);
+    if (const nlohmann::json* padding = properties.GetJson("padding")) {
+        bool fourNumbers = padding->is_array() && padding->size() == 4;
+        for (std::size_t i = 0; fourNumbers && i < 4; ++i) {
+            fourNumbers = (*padding)[i].is_number();
+        }
+        if (!fourNumbers) {
+            properties.Fail("padding", "expects [left, right, top, bottom]");
+        }
+        grid.SetPadding(RectOffset{(*padding)[0].get<float>(), (*padding)[1].get<float>(),
+                                   (*padding)[2].get<float>(), (*padding)[3].get<float>()});
+    }
+    grid.SetFitHeightToContent(properties.GetBool("fitHeight", grid.FitHeightToContent()));
+    ReadEnabled(grid, properties);
+}
+
+void ReadLineConnector(UiLineConnector& connector, ComponentProperties& properties) {
+    ReadGraphic(connector, properties);
+    if (properties.Has("transforms")) {
+        connector.SetTransforms(properties.GetRefs<RectTransform>("transforms"));
+    }
+    float thickness = properties.GetFloat("thickness", connector.Thickness());
+    if (!(thickness >= 0.0f)) {
+        properties.Fail("thickness", "expects a width of 0 or more");
+    }
+    connector.SetThickness(thickness);
+}
+
+void ReadAnimator(Animator& animator, ComponentProperties& properties) {
+    if (const nlohmann::json* clips = properties.GetJson("clips")) {
+        try {
+            animator.LoadClips(*clips, "");
+        } catch (const std::invalid_argument& error) {
+            properties.Fail("clips", error.what());
+        }
+    }
+    ReadEnabled(animator, properties);
+}
+
+}  // namespace
+
+void RegisterUiComponents(ComponentRegistry& registry) {
+    registry.Register<Canvas>("Canvas", ReadCanvas);
+    registry.Register<CanvasGroup>("CanvasGroup", ReadCanvasGroup);
+    registry.Register<Image>("Image", ReadImage);
+    registry.Register<Text>("Text", ReadText);
+    registry.Register<Button>("Button", ReadButton);
+    registry.Register<ScrollRect>("ScrollRect", ReadScrollRect);
+    registry.Register<RectMask>(
+        "RectMask", [](RectMask& mask, ComponentProperties& properties) { ReadEnabled(mask, properties); });
+    registry.Register<GridLayoutGroup>("GridLayoutGroup", ReadGrid);
+    registry.Register<UiLineConnector>("UiLineConnector", ReadLineConnector);
+    registry.Register<SafeAreaFitter>(
+        "SafeAreaFitter", [](SafeAreaFitter& fitter, ComponentProperties& properties) {
+            fitter.SetFollowChanges(properties.GetBool("followChanges", fitter.FollowChanges()));
+        });
+    registry.Register<Animator>("Animator", ReadAnimator);
+}
+
+}  // namespace Platform
