@@ -1,0 +1,36 @@
+#include "game/misc/player_profile.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "platform/core/log.h"
+
+namespace Game::Misc {
+
+PlayerProfile::PlayerProfile(const Settings::Levels& levels, Platform::IPreferenceStore& preferences)
+    : _levels(levels), _preferences(preferences), _levelsCount(levels.LevelsCount()) {
+    if (_levelsCount <= 0) {
+        throw std::invalid_argument("PlayerProfile: the level list is empty; the content must hold a level");
+    }
+    const int stored = _preferences.GetInt(CURRENT_LEVEL_INDEX_KEY, 0);
+    // Wrapped the way NextLevel wraps; negative values too.
+    const int index = ((stored % _levelsCount) + _levelsCount) % _levelsCount;
+    if (index != stored) {
+        Platform::Log::Warning("PlayerProfile: the stored level index " + std::to_string(stored) +
+                               " is outside 0.." + std::to_string(_levelsCount - 1) +
+                               "; continuing at index " + std::to_string(index));
+    }
+    SetCurrentLevelIndex(index);
+}
+
+void PlayerProfile::NextLevel() {
+    SetCurrentLevelIndex((_currentLevelIndex + 1) % _levelsCount);
+    _preferences.SetInt(CURRENT_LEVEL_INDEX_KEY, _currentLevelIndex);
+}
+
+void PlayerProfile::SetCurrentLevelIndex(int value) {
+    _currentLevelIndex = value;
+    _currentLevel = _levels.GetLevel(value + 1);
+}
+
+}  // namespace Game::Misc

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string_view>
+
+#include "game/settings/level_settings.h"
+#include "game/settings/levels.h"
+#include "platform/storage/preference_store.h"
+
+namespace Game::Misc {
+
+// Which level the player is on, kept in the preference store so a restart continues there, and whether
+// the player has confirmed the start of play in this run. One per run, in the project scope.
+class PlayerProfile {
+public:
+    static constexpr std::string_view CURRENT_LEVEL_INDEX_KEY = "currentLevelIndex";
+
+    // Reads the stored 0-based level index (0 when absent). An index outside the level list (after a
+    // content update removed levels) is wrapped into it as NextLevel does, with one warning line.
+    // Throws std::invalid_argument for an empty level list.
+    PlayerProfile(const Settings::Levels& levels, Platform::IPreferenceStore& preferences);
+    PlayerProfile(const PlayerProfile&) = delete;
+    PlayerProfile& operator=(const PlayerProfile&) = delete;
+
+    // The current level; never nullptr.
+    const Settings::LevelSettings* CurrentLevel() const { return _currentLevel; }
+    // The 1-based number of the current level, as events and windows show it.
+    int CurrentLevelNum() const { return _currentLevelIndex + 1; }
+    // The player confirmed the start of play in this run.
+    bool GameStartConfirmed() const { return _gameStartConfirmed; }
+
+    // Advances to the next level (after the last one, the first) and stores the index.
+    void NextLevel();
+    // The player confirmed the start of play in the start window.
+    void ConfirmGameStart() { _gameStartConfirmed = true; }
+
+private:
+    void SetCurrentLevelIndex(int value);
+
+    const Settings::Levels& _levels;
+    Platform::IPreferenceStore& _preferences;
+    const Settings::LevelSettings* _currentLevel = nullptr;
+    bool _gameStartConfirmed = false;
+    int _levelsCount = 0;
+    int _currentLevelIndex = 0;
+};
+
+}  // namespace Game::Misc
