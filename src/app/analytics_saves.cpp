@@ -1,0 +1,57 @@
+#include "app/analytics_saves.h"
+
+#include <chrono>
+#include <stdexcept>
+
+PrefsInt& AnalyticsSaves::Entry(Counter counter) const {
+    switch (counter) {
+        case Counter::InterstitialTotalCount:
+            return _saves.InterstitialTotalCount();
+        case Counter::InterstitialShowCount:
+            return _saves.InterstitialShowCount();
+        case Counter::InterstitialNoAdsFailCount:
+            return _saves.InterstitialNoAdsFailCount();
+        case Counter::InterstitialNoInternetFailCount:
+            return _saves.InterstitialNoInternetFailCount();
+        case Counter::RewardedTotalCount:
+            return _saves.RewardedTotalCount();
+        case Counter::RewardedShowCount:
+            return _saves.RewardedShowCount();
+        case Counter::RewardedNoAdsFailCount:
+            return _saves.RewardedNoAdsFailCount();
+        case Counter::RewardedNoInternetFailCount:
+            return _saves.RewardedNoInternetFailCount();
+        case Counter::LastRetantionDay:
+            return _saves.LastRetantionDay();
+        case Counter::IsFirstRun:
+            return _saves.IsFirstRun();
+    }
+    throw std::invalid_argument("AnalyticsSaves: unknown counter " + std::to_string(static_cast<int>(counter)));
+}
+
+int AnalyticsSaves::Get(Counter counter) const {
+    return Entry(counter).Value();
+}
+
+void AnalyticsSaves::Set(Counter counter, int value) {
+    Entry(counter).SetValue(value);
+}
+
+Platform::Clock::TimePoint AnalyticsSaves::FirstRunDate() const {
+    DateTime date = _saves.FirstRunDate().Value();
+    if (date.Kind() != DateTimeKind::Local) {
+        date = date.ToLocalTime(_clock);
+    }
+    // Local ticks since 0001-01-01 as an instant shifted by the local offset, as Clock::LocalNow gives.
+    using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, DateTime::TICKS_PER_SECOND>>;
+    return Platform::Clock::TimePoint(std::chrono::duration_cast<Platform::Clock::TimePoint::duration>(
+        Ticks(date.Ticks() - DateTime::UNIX_EPOCH_TICKS)));
+}
+
+void AnalyticsSaves::SetFirstRunDateToNow() {
+    _saves.FirstRunDate().SetValue(DateTime::Now(_clock));
+}
+
+void AnalyticsSaves::SetFirstLaunchDateToNow() {
+    _saves.FirstLaunchDate().SetValue(DateTime::Now(_clock));
+}
