@@ -1,0 +1,57 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "platform/services/analytics_queue.h"
+#include "platform/services/analytics_service_config.h"
+
+namespace Platform {
+
+// Sends the queued events to the collector on a worker thread: batches of the oldest events as
+// {"events":[record, ...]} by HTTP POST; a 2xx answer removes the batch from the queue, anything else
+// leaves it there and retries with exponential back-off. Events left over from an earlier run are
+// sent first.
+class AnalyticsUploader {
+public:
+    // Starts the worker; `queue` must outlive the uploader.
+    AnalyticsUploader(AnalyticsQueue& queue, AnalyticsServiceConfig config);
+    // Abandons an upload under way (its batch stays queued) and waits for the worker.
+    ~AnalyticsUploader();
+    AnalyticsUploader(const AnalyticsUploader&) = delete;
+    AnalyticsUploader& operator=(const AnalyticsUploader&) = delete;
+
+    // Tells the worker that an event was queued. Any thread.
+    void EventQueued();
+
+    // Uploads tried and uploads that failed so far. Any thread.
+    std::size_t Attempts() const { return _attempts; }
+    std::size_t Failures() const { return _failuresTotal; }
+
+private:
+    using SteadyClock = std::chrono::steady_clock;
+    enum class Result { Empty, Delivered, Failed, Cancelled };
+
+    void Run();
+    Result UploadBatch(std::size_t& batchSize, std::string& failure);
+    std::chrono::milliseconds RetryDelay() const;
+
+    AnalyticsQueue& _queue;
+    AnalyticsServiceConfig _config;
+    mutable std::mutex _mutex;
+    std::condition_variable _wake;
+    std::optional<SteadyClock::time_point> _dueAt;
+    int _failuresInRow = 0;
+    std::atomic<bool> _stopping{false};
+    std::atomic<std::size_t> _attempts{0};
+    std::atomic<std::size_t> _failuresTotal{0};
+    std::thread _worker;
+};
+
+}  // namespace Platform

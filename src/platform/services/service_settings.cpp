@@ -1,0 +1,149 @@
+#include "platform/services/service_settings.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "platform/services/atomic_file.h"
+#include "platform/services/service_config_error.h"
+
+namespace Platform {
+namespace {
+
+using Json = nlohmann::json;
+
+class Fields {
+public:
+    Fields(const Json& object, std::string pointer) : _object(object), _pointer(std::move(pointer)) {}
+
+    void Url(std::string_view key, std::string& into) const {
+        const Json* value = Find(key);
+        if (value == nullptr) {
+            return;
+        }
+        if (!value->is_string()) {
+            Fail(key, "expected a URL string (empty for none)", *value);
+        }
+        into = value->get<std::string>();
+    }
+
+    void Count(std::string_view key, std::size_t minimum, std::size_t maximum, std::size_t& into) const {
+        const Json* value = Find(key);
+        if (value == nullptr) {
+            return;
+        }
+        const bool whole =
+            value->is_number_unsigned() || (value->is_number_integer() && value->get<std::int64_t>() >= 0);
+        const auto number = whole ? value->get<std::uint64_t>() : 0;
+        if (!whole || number < minimum || number > maximum) {
+            Fail(key,
+                 "expected a whole number from " + std::to_string(minimum) + " to " + std::to_string(maximum),
+                 *value);
+        }
+        into = static_cast<std::size_t>(number);
+    }
+
+    void Seconds(std::string_view key, double minimum, double maximum,
+                 std::chrono::milliseconds& into) const {
+        const Json* value = Find(key);
+        if (value == nullptr) {
+            return;
+        }
+        const double seconds = value->is_number() ? value->get<double>() : -1.0;
+        if (!value->is_number() || !std::isfinite(seconds) || seconds < minimum || seconds > maximum) {
+            Fail(key, "expected a number of seconds from " + Text(minimum) + " to " + Text(maximum), *value);
+        }
+        into = std::chrono::milliseconds(static_cast<std::int64_t>(std::llround(seconds * 1000.0)));
+    }
+
+private:
+    static std::string Text(double number) {
+        std::string text = std::to_string(number);
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.') {
+            text.pop_back();
+        }
+        return text;
+    }
+
+    const Json* Find(std::string_view key) const {
+        auto found = _object.find(key);
+        return found != _object.end() ? &*found : nullptr;
+    }
+
+    [[noreturn]] void Fail(std::string_view key, const std::string& expected, const Json& found) const {
+        throw ServiceConfigError(std::string(ServiceSettings::FILE_NAME) + ": " + _pointer + "/" +
+                                 std::string(key) + ": " + expected + ", found " + found.dump());
+    }
+
+    const Json& _object;
+    std::string _pointer;
+};
+
+const Json* Section(const Json& root, std::string_view key) {
+    auto found = root.find(key);
+    if (found == root.end()) {
+        return nullptr;
+    }
+    if (!found->is_object()) {
+        throw ServiceConfigError(std::string(ServiceSettings::FILE_NAME) + ": /" + std::string(key) +
+                                 ": expected an object, found " + found->dump());
+    }
+    return &*found;
+}
+
+}  // namespace
+
+ServiceSettings ServiceSettings::Read(const std::filesystem::path& contentDir,
+                                      const std::filesystem::path& dataDir) {
+    ServiceSettings settings;
+    settings.remoteSettings.cacheFile = dataDir / RemoteSettingsService::CACHE_FILE_NAME;
+    settings.analytics.dataDirectory = dataDir;
+
+    std::string text;
+    std::string problem;
+    bool missing = false;
+    if (!ReadWholeFile(contentDir / FILE_NAME, text, problem, missing)) {
+        if (missing) {
+            return settings;
+        }
+        throw ServiceConfigError(std::string(FILE_NAME) + ": " + problem);
+    }
+    Json root;
+    try {
+        root = Json::parse(text);
+    } catch (const Json::parse_error& error) {
+        throw ServiceConfigError(std::string(FILE_NAME) + ": not JSON at byte " + std::to_string(error.byte));
+    }
+    if (!root.is_object()) {
+        throw ServiceConfigError(std::string(FILE_NAME) + ": expected an object, found " + root.dump());
+    }
+    if (const Json* remote = Section(root, "remoteSettings")) {
+        Fields fields(*remote, "/remoteSettings");
+        fields.Url("url", settings.remoteSettings.url);
+        fields.Seconds("timeoutSeconds", 0.1, 120.0, settings.remoteSettings.timeout);
+        fields.Count("maxAnswerBytes", 1, 64 * 1024 * 1024, settings.remoteSettings.maxResponseBytes);
+    }
+    if (const Json* analytics = Section(root, "analytics")) {
+        Fields fields(*analytics, "/analytics");
+        AnalyticsServiceConfig& config = settings.analytics;
+        fields.Url("collectorUrl", config.collectorUrl);
+        fields.Count("maxQueuedEvents", 1, 10'000'000, config.maxQueuedEvents);
+        fields.Count("maxLogFileBytes", 0, std::size_t{1} << 40, config.maxLogFileBytes);
+        fields.Count("batchSize", 1, 100'000, config.batchSize);
+        fields.Seconds("uploadDelaySeconds", 0.0, 86'400.0, config.uploadDelay);
+        fields.Seconds("requestTimeoutSeconds", 0.1, 600.0, config.requestTimeout);
+        fields.Seconds("firstRetryDelaySeconds", 0.01, 86'400.0, config.firstRetryDelay);
+        fields.Seconds("maxRetryDelaySeconds", 0.01, 86'400.0, config.maxRetryDelay);
+        if (config.maxRetryDelay < config.firstRetryDelay) {
+            throw ServiceConfigError(
+                std::string(FILE_NAME) +
+                ": /analytics/maxRetryDelaySeconds: expected at least firstRetryDelaySeconds");
+        }
+    }
+    return settings;
+}
+
+}  // namespace Platform
