@@ -216,6 +216,20 @@ void EventSystem::OnPointerUp(std::int64_t pointerId, const Vector2& screenPosit
     }
 }
 
+void EventSystem::OnPointerEvent(const PointerEvent& event) {
+    switch (event.phase) {
+        case PointerPhase::Down:
+            OnPointerDown(event.pointerId, event.position);
+            break;
+        case PointerPhase::Move:
+            OnPointerMove(event.pointerId, event.position);
+            break;
+        case PointerPhase::Up:
+            OnPointerUp(event.pointerId, event.position);
+            break;
+    }
+}
+
 void EventSystem::OnScroll(std::int64_t pointerId, const Vector2& screenPosition, const Vector2& delta) {
     PointerEventData& data = FindOrAdd(pointerId);
     SceneObject* over = Track(data, screenPosition);

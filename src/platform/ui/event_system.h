@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/input/pointer_event.h"
 #include "platform/math/vector.h"
 #include "platform/ui/pointer_event_data.h"
 #include "platform/ui/ui_raycaster.h"
@@ -43,6 +44,8 @@ public:
     void OnPointerMove(std::int64_t pointerId, const Vector2& screenPosition);
     // An up for a pointer that is not down is ignored.
     void OnPointerUp(std::int64_t pointerId, const Vector2& screenPosition);
+    // One step from the input service's pointer stream, routed to the three calls above.
+    void OnPointerEvent(const PointerEvent& event);
     // A wheel or trackpad scroll at the pointer's position; goes to the first scroll handler up from the
     // object under it.
     void OnScroll(std::int64_t pointerId, const Vector2& screenPosition, const Vector2& delta);

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/render/screen_metrics.h"
+
 namespace Platform {
 namespace {
 
@@ -55,6 +57,15 @@ Rect Screen::SafeArea() {
 
 std::uint64_t Screen::Version() {
     return State().version;
+}
+
+Subscription Screen::Follow(const ScreenMetrics& metrics) {
+    // The metrics own the size property, so this callback cannot outlive them.
+    return metrics.Size().Subscribe([&metrics](const Vector2Int& size) {
+        if (size.x >= 1 && size.y >= 1) {
+            Set(ScreenInfo{size, metrics.SafeArea(), metrics.Dpi()});
+        }
+    });
 }
 
 Screen::Scope::Scope(const ScreenInfo& info) : _previous(Current()) {

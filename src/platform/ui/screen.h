@@ -3,9 +3,12 @@
 #include <cstdint>
 
 #include "platform/math/vector.h"
+#include "platform/reactive/subscription.h"
 #include "platform/scene/rect.h"
 
 namespace Platform {
+
+class ScreenMetrics;
 
 // What the window reports about the screen the game is shown on.
 struct ScreenInfo {
@@ -35,6 +38,11 @@ public:
     static float Dpi() { return Current().dpi; }
     // Changes on every Set, so a canvas can tell that it must lay itself out again.
     static std::uint64_t Version();
+
+    // Keeps the screen in step with the window's metrics until the handle ends: sets it now and on every
+    // size change, reading the safe area and density with it. A size below 1x1 (a minimised window)
+    // keeps the last screen.
+    [[nodiscard]] static Subscription Follow(const ScreenMetrics& metrics);
 
     // Sets the screen for its lifetime and restores the previous one after (tests, tools).
     class Scope {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/render/screen_metrics.h"
 #include "platform/ui/image.h"
 #include "platform/ui/safe_area_fitter.h"
 #include "platform/ui/ui_renderer.h"
@@ -135,6 +136,24 @@ TEST_F(UiTest, SafeAreaFitterFollowsALaterScreenChangeOnlyWhenAskedTo) {
     Frame();
     EXPECT_FLOAT_EQ(following.GetRectTransform()->AnchorMin().y, 0.05f);
     EXPECT_FLOAT_EQ(fixed.GetRectTransform()->AnchorMin().y, 0.0f);
+}
+
+TEST_F(UiTest, TheScreenFollowsTheWindowMetricsAndKeepsTheLastSizeWhileMinimised) {
+    ScreenMetrics metrics(Vector2Int{540, 960}, 320.0f);
+    metrics.SetSafeAreaInsets(SafeAreaInsets{40.0f, 0.0f, 20.0f, 0.0f});
+    Subscription following = Screen::Follow(metrics);
+    EXPECT_EQ(Screen::Size(), Vector2Int(540, 960));
+    EXPECT_EQ(Screen::SafeArea(), (Rect{0, 20, 540, 900}));
+    EXPECT_FLOAT_EQ(Screen::Dpi(), 320.0f);
+    EXPECT_FLOAT_EQ(canvas->ScaleFactor(), 0.5f);
+
+    metrics.SetSize(Vector2Int{0, 0});
+    EXPECT_EQ(Screen::Size(), Vector2Int(540, 960));
+    metrics.SetSize(Vector2Int{1080, 2340});
+    EXPECT_EQ(Screen::Size(), Vector2Int(1080, 2340));
+    following.Dispose();
+    metrics.SetSize(Vector2Int{720, 1280});
+    EXPECT_EQ(Screen::Size(), Vector2Int(1080, 2340));
 }
 
 TEST(ComputeSafeAreaAnchors, RejectsAScreenWithoutArea) {

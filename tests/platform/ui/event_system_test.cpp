@@ -137,6 +137,20 @@ TEST_F(EventSystemTest, MouseHoverEntersAndExitsUpToTheCommonAncestor) {
     EXPECT_TRUE(events.IsPointerOverUi());
 }
 
+TEST_F(EventSystemTest, ThePointerStreamOfTheInputServiceDrivesGestures) {
+    for (PointerEvent event :
+         {PointerEvent{PointerPhase::Down, 0, Pixel(150, 0)},
+          PointerEvent{PointerPhase::Move, 0, Pixel(100, 0)},
+          PointerEvent{PointerPhase::Up, 0, Pixel(100, 0)},
+          PointerEvent{PointerPhase::Down, EventSystem::MOUSE_POINTER_ID, Pixel(-150, 0)},
+          PointerEvent{PointerPhase::Up, EventSystem::MOUSE_POINTER_ID, Pixel(-150, 0)}}) {
+        events.OnPointerEvent(event);
+    }
+    EXPECT_THAT(Gestures(),
+                ElementsAre("down B", "begin B", "drag B", "up B", "end B", "down A", "up A", "click A"));
+    EXPECT_NE(events.FindPointer(EventSystem::MOUSE_POINTER_ID), nullptr) << "the mouse stays for its hover";
+}
+
 TEST_F(EventSystemTest, PointersAreIndependentAndStrayReleasesAreIgnored) {
     Up(0, 0);
     Down(-150, 0, 1);
