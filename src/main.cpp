@@ -5,7 +5,9 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "app/prefs_command.h"
 #include "cli/check_command.h"
 #include "cli/game_options.h"
 #include "cli/run_game.h"
@@ -29,6 +31,12 @@ int main(int argc, char** argv) {
     app.add_option("--seed", options.seed, "Seed of the game's random source");
 
     CLI::App* check = app.add_subcommand("check", "Validate a content folder and exit 0 or 1");
+    CLI::App* prefs =
+        app.add_subcommand("prefs", "Show or wipe the stored progress: list | get KEY | delete-all [--yes]");
+    std::vector<std::string> prefsArgs;
+    prefs->add_option("words", prefsArgs, "list, get KEY or delete-all");
+    bool prefsYes = false;
+    prefs->add_flag("--yes", prefsYes, "delete-all without asking");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -40,6 +48,16 @@ int main(int argc, char** argv) {
         options.contentDir = Platform::Paths::ContentDirectory(contentDir, bundled);
         if (check->parsed()) {
             return RunCheckCommand(options.contentDir, std::cout, std::cerr);
+        }
+        if (prefs->parsed()) {
+            if (prefsYes) {
+                prefsArgs.push_back("--yes");
+            }
+            std::optional<std::filesystem::path> prefsDir;
+            if (dataDir) {
+                prefsDir = *dataDir;
+            }
+            return RunPrefsCommand(prefsDir, prefsArgs, std::cin, std::cout, std::cerr);
         }
         options.dataDir = Platform::Paths::DataDirectory(dataDir);
         return RunGame(options);

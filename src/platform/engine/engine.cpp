@@ -1,0 +1,98 @@
+#include "platform/engine/engine.h"
+
+#include "platform/camera/camera_components.h"
+#include "platform/core/log.h"
+#include "platform/input/sdl_input.h"
+#include "platform/render/null_render_backend.h"
+#include "platform/render/sdl_context.h"
+#include "platform/render/sdl_render_backend.h"
+#include "platform/render/sdl_window.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/ui_components.h"
+
+namespace Platform {
+namespace {
+
+std::unique_ptr<SdlWindow> OpenWindow(const SdlContext& context, Vector2Int size) {
+    WindowSettings settings;
+    settings.width = size.x;
+    settings.height = size.y;
+    return std::make_unique<SdlWindow>(context, settings);
+}
+
+std::unique_ptr<IRenderBackend> MakeRenderer(const EngineSettings& settings, SdlWindow* window) {
+    if (window != nullptr) {
+        SdlRenderSettings renderSettings;
+        renderSettings.contentDirectory = settings.contentDir;
+        renderSettings.keepLastFrame = settings.keepLastFrame;
+        return std::make_unique<SdlRenderBackend>(*window, renderSettings);
+    }
+    NullRenderSettings renderSettings;
+    renderSettings.contentDirectory = settings.contentDir;
+    renderSettings.outputSize = settings.windowSize;
+    return std::make_unique<NullRenderBackend>(renderSettings);
+}
+
+}  // namespace
+
+Engine::Engine(EngineSettings settings)
+    : _settings(std::move(settings)),
+      _sdl(_settings.headless ? nullptr : std::make_unique<SdlContext>()),
+      _window(_sdl ? OpenWindow(*_sdl, _settings.windowSize) : nullptr),
+      _metrics(_window ? _window->PixelSize() : _settings.windowSize,
+               _window && _window->Dpi() ? *_window->Dpi() : 160.0f),
+      _renderer(MakeRenderer(_settings, _window.get())),
+      _loader(_scenes, _templates, _settings.buildList),
+      _uiRenderer(_scenes, *_renderer) {
+    if (_window) {
+        _sdlInput = std::make_unique<SdlInput>(_loop, *_window, _input, _metrics);
+    }
+    RegisterUiComponents(_registry);
+    RegisterCameraComponents(_registry);
+
+    _screenSize = _metrics.Size().Subscribe([this](const Vector2Int& size) {
+        Screen::Set(ScreenInfo{size, _metrics.SafeArea(), _metrics.Dpi()});
+    });
+    _pointerInput = _input.PointerEvents().Subscribe([this](const PointerEvent& event) {
+        switch (event.phase) {
+            case PointerPhase::Down:
+                _events.OnPointerDown(event.pointerId, event.position);
+                break;
+            case PointerPhase::Move:
+                _events.OnPointerMove(event.pointerId, event.position);
+                break;
+            case PointerPhase::Up:
+                _events.OnPointerUp(event.pointerId, event.position);
+                break;
+        }
+    });
+    _update = _loop.Add(FramePhase::Update, [this](float delta) { _scenes.Update(delta); });
+    _lateUpdate = _loop.Add(FramePhase::LateUpdate, [this](float delta) { _scenes.LateUpdate(delta); });
+    _render = _loop.Add(FramePhase::Render, [this](float) { Render(); });
+    _endOfFrame = _loop.Add(FramePhase::EndOfFrame, [this](float) { _scenes.EndOfFrame(); });
+}
+
+Engine::~Engine() {
+    // Scenes go first: their components may still reach the services below while being destroyed.
+    _scenes.Shutdown();
+}
+
+void Engine::Render() {
+    _renderer->BeginFrame(_settings.clearColor);
+    _uiRenderer.Draw();
+    _renderer->Present();
+}
+
+void Engine::Run(std::optional<std::int64_t> frames) {
+    _loop.Run(frames, _settings.headless);
+}
+
+bool Engine::SaveScreenshot(const std::string& path) {
+    bool saved = _renderer->SaveScreenshot(path);
+    if (saved) {
+        Log::Info("Engine: saved a screenshot to " + path);
+    }
+    return saved;
+}
+
+}  // namespace Platform

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/frame_loop.h"
+#include "platform/input/input.h"
+#include "platform/reactive/frame_streams.h"
+#include "platform/reactive/subscription.h"
+#include "platform/render/render_backend.h"
+#include "platform/render/screen_metrics.h"
+#include "platform/scene/component_registry.h"
+#include "platform/scene/scene_loader.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/scene/template_library.h"
+#include "platform/tween/tween_manager.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/ui_renderer.h"
+
+namespace Platform {
+
+class SdlContext;
+class SdlWindow;
+class SdlInput;
+
+struct EngineSettings {
+    std::filesystem::path contentDir;
+    // No window and no audio: the null backend draws, and input comes only from code (tests, bots).
+    bool headless = false;
+    Vector2Int windowSize{540, 960};
+    // Keep each frame so that a screenshot can be saved after the run.
+    bool keepLastFrame = false;
+    // Scene names with their files, in build-index order.
+    std::vector<SceneBuildEntry> buildList;
+    Color clearColor{0.96f, 0.91f, 0.84f, 1.0f};
+};
+
+// The engine of one run: the frame loop and every platform service the game stands on, wired in the
+// frame loop's order — input and UI events, scene updates, tweens, late updates, drawing, end-of-frame
+// work (deferred destruction, scene loads). Engine-level components are registered for scene files;
+// the game adds its own to Registry() before loading scenes.
+class Engine {
+public:
+    explicit Engine(EngineSettings settings);
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    ~Engine();
+
+    FrameLoop& Loop() { return _loop; }
+    Clock& GetClock() { return _loop.GetClock(); }
+    Scheduler& GetScheduler() { return _loop.GetScheduler(); }
+    FrameStreams& Streams() { return _streams; }
+    ComponentRegistry& Registry() { return _registry; }
+    TemplateLibrary& Templates() { return _templates; }
+    SceneManager& Scenes() { return _scenes; }
+    SceneLoader& Loader() { return _loader; }
+    TweenManager& Tweens() { return _tweens; }
+    Input& GetInput() { return _input; }
+    EventSystem& Events() { return _events; }
+    IRenderBackend& Renderer() { return *_renderer; }
+    ScreenMetrics& Metrics() { return _metrics; }
+    const EngineSettings& Settings() const { return _settings; }
+
+    // Runs frames until the window closes, Quit() is called or `frames` frames have run. Headless runs
+    // use fixed 1/60 s frames as fast as the processor allows; windowed runs are paced.
+    void Run(std::optional<std::int64_t> frames);
+    void Quit() { _loop.Quit(); }
+    // Saves the last frame drawn; false (with a log line) when the backend keeps no pixels.
+    bool SaveScreenshot(const std::string& path);
+
+private:
+    void Render();
+
+    EngineSettings _settings;
+    FrameLoop _loop;
+    FrameStreams _streams{_loop};
+    std::unique_ptr<SdlContext> _sdl;
+    std::unique_ptr<SdlWindow> _window;
+    ScreenMetrics _metrics;
+    std::unique_ptr<IRenderBackend> _renderer;
+    Input _input;
+    std::unique_ptr<SdlInput> _sdlInput;
+    ComponentRegistry _registry;
+    TemplateLibrary _templates{_settings.contentDir, _registry};
+    SceneManager _scenes;
+    SceneLoader _loader;
+    TweenManager _tweens{_loop};
+    EventSystem _events{_scenes};
+    UiRenderer _uiRenderer;
+    Subscription _screenSize;
+    Subscription _pointerInput;
+    FrameHook _update;
+    FrameHook _lateUpdate;
+    FrameHook _render;
+    FrameHook _endOfFrame;
+};
+
+}  // namespace Platform
