@@ -1,0 +1,183 @@
+#include "platform/audio/sdl_audio_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "platform/core/log.h"
+
+namespace Platform {
+namespace {
+
+constexpr int DEVICE_RATE = 44100;
+constexpr int DEVICE_CHANNELS = 2;
+constexpr int DEVICE_BUFFER_FRAMES = 1024;
+
+int ToMixVolume(float volume) {
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+}  // namespace
+
+SdlAudioBackend::Device::Device() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        throw std::runtime_error(std::string("SDL audio cannot start: ") + SDL_GetError());
+    }
+    if (Mix_OpenAudio(DEVICE_RATE, AUDIO_S16SYS, DEVICE_CHANNELS, DEVICE_BUFFER_FRAMES) != 0) {
+        std::string reason = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        throw std::runtime_error("SDL_mixer cannot open the audio device: " + reason);
+    }
+    Mix_QuerySpec(&rate, &format, &channels);
+}
+
+SdlAudioBackend::Device::~Device() {
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+SdlAudioBackend::SdlAudioBackend(int channels) : _device(std::make_unique<Device>()) {
+    if (channels <= 0) {
+        throw std::invalid_argument("SdlAudioBackend: give at least one mixing channel, got " +
+                                    std::to_string(channels));
+    }
+    const int allocated = Mix_AllocateChannels(channels);
+    _channelVoices.assign(static_cast<std::size_t>(allocated), 0);
+}
+
+SdlAudioBackend::~SdlAudioBackend() {
+    Mix_HaltChannel(-1);
+    _chunks.clear();
+}
+
+int SdlAudioBackend::DeviceRate() const {
+    return _device->rate;
+}
+
+const char* SdlAudioBackend::Driver() const {
+    const char* driver = SDL_GetCurrentAudioDriver();
+    return driver != nullptr ? driver : "";
+}
+
+Mix_Chunk* SdlAudioBackend::ChunkFor(const AudioClip& clip, float pitch) {
+    const long pitchKey = std::lround(pitch * 100.0f);
+    for (const auto& cached : _chunks) {
+        if (cached->clip.Get() == &clip && cached->pitchKey == pitchKey) {
+            return cached->chunk.get();
+        }
+    }
+    const int sourceRate = std::max(1, static_cast<int>(std::lround(clip.SampleRate() * (pitchKey / 100.0))));
+    SDL_AudioCVT conversion;
+    const int needed =
+        SDL_BuildAudioCVT(&conversion, AUDIO_S16SYS, static_cast<Uint8>(clip.Channels()), sourceRate,
+                          _device->format, static_cast<Uint8>(_device->channels), _device->rate);
+    if (needed < 0) {
+        Log::Error("Audio: cannot convert '" + clip.Name() + "' for the device: " + SDL_GetError());
+        return nullptr;
+    }
+    const std::size_t bytes = clip.Samples().size() * sizeof(std::int16_t);
+    auto cached = std::make_unique<CachedChunk>();
+    cached->clip = ObjectRef<const AudioClip>(&clip);
+    cached->pitchKey = pitchKey;
+    cached->pcm.resize(bytes * static_cast<std::size_t>(std::max(1, conversion.len_mult)));
+    std::memcpy(cached->pcm.data(), clip.Samples().data(), bytes);
+    std::size_t converted = bytes;
+    if (needed > 0) {
+        conversion.buf = cached->pcm.data();
+        conversion.len = static_cast<int>(bytes);
+        if (SDL_ConvertAudio(&conversion) != 0) {
+            Log::Error("Audio: cannot convert '" + clip.Name() + "' for the device: " + SDL_GetError());
+            return nullptr;
+        }
+        converted = static_cast<std::size_t>(conversion.len_cvt);
+    }
+    cached->pcm.resize(converted);
+    cached->chunk.reset(Mix_QuickLoad_RAW(cached->pcm.data(), static_cast<Uint32>(converted)));
+    if (!cached->chunk) {
+        Log::Error("Audio: cannot make a chunk of '" + clip.Name() + "': " + Mix_GetError());
+        return nullptr;
+    }
+    _chunks.push_back(std::move(cached));
+    return _chunks.back()->chunk.get();
+}
+
+int SdlAudioBackend::FindChannel(VoiceId voice) const {
+    if (voice == 0) {
+        return -1;
+    }
+    for (std::size_t channel = 0; channel < _channelVoices.size(); ++channel) {
+        if (_channelVoices[channel] == voice) {
+            return static_cast<int>(channel);
+        }
+    }
+    return -1;
+}
+
+int SdlAudioBackend::FreeChannel() const {
+    for (std::size_t channel = 0; channel < _channelVoices.size(); ++channel) {
+        if (Mix_Playing(static_cast<int>(channel)) == 0) {
+            return static_cast<int>(channel);
+        }
+    }
+    return -1;
+}
+
+VoiceId SdlAudioBackend::Play(const AudioClip& clip, const VoiceStart& start) {
+    if (clip.FrameCount() == 0) {
+        return 0;
+    }
+    Mix_Chunk* chunk = ChunkFor(clip, std::clamp(start.pitch, VoiceStart::MIN_PITCH, VoiceStart::MAX_PITCH));
+    if (chunk == nullptr) {
+        return 0;
+    }
+    const int channel = FreeChannel();
+    if (channel < 0) {
+        Log::Warning("Audio: all " + std::to_string(_channelVoices.size()) + " channels are busy; '" +
+                     clip.Name() + "' is not played");
+        return 0;
+    }
+    // The level is set while the channel is idle, so the first samples already play at it.
+    Mix_Volume(channel, ToMixVolume(start.volume));
+    if (Mix_PlayChannel(channel, chunk, start.loop ? -1 : 0) < 0) {
+        Log::Warning("Audio: cannot play '" + clip.Name() + "': " + Mix_GetError());
+        return 0;
+    }
+    const VoiceId voice = _nextVoice++;
+    _channelVoices[static_cast<std::size_t>(channel)] = voice;
+    return voice;
+}
+
+void SdlAudioBackend::Stop(VoiceId voice) {
+    const int channel = FindChannel(voice);
+    if (channel >= 0) {
+        Mix_HaltChannel(channel);
+        _channelVoices[static_cast<std::size_t>(channel)] = 0;
+    }
+}
+
+bool SdlAudioBackend::IsPlaying(VoiceId voice) const {
+    const int channel = FindChannel(voice);
+    return channel >= 0 && Mix_Playing(channel) != 0;
+}
+
+void SdlAudioBackend::SetVolume(VoiceId voice, float volume) {
+    const int channel = FindChannel(voice);
+    if (channel >= 0) {
+        Mix_Volume(channel, ToMixVolume(volume));
+    }
+}
+
+void SdlAudioBackend::Update() {
+    for (std::size_t channel = 0; channel < _channelVoices.size(); ++channel) {
+        if (_channelVoices[channel] != 0 && Mix_Playing(static_cast<int>(channel)) == 0) {
+            _channelVoices[channel] = 0;
+        }
+    }
+    std::erase_if(_chunks, [](const auto& cached) { return !cached->clip; });
+}
+
+}  // namespace Platform

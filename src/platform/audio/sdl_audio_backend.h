@@ -1,0 +1,75 @@
+#pragma once
+
+#include <SDL_mixer.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/audio/audio_backend.h"
+#include "platform/scene/object_ref.h"
+
+namespace Platform {
+
+// Plays voices through SDL_mixer channels on the default output device. SDL_mixer has no pitch
+// control, so each clip is resampled once per pitch (in steps of 1%) into the device's format and
+// kept until the clip goes away. One instance per process.
+class SdlAudioBackend final : public IAudioBackend {
+public:
+    static constexpr int DEFAULT_CHANNELS = 32;
+
+    // Opens the default device with `channels` mixing channels; throws std::runtime_error naming
+    // SDL's reason when there is no device to open.
+    explicit SdlAudioBackend(int channels = DEFAULT_CHANNELS);
+    ~SdlAudioBackend() override;
+    SdlAudioBackend(const SdlAudioBackend&) = delete;
+    SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;
+
+    std::string_view Name() const override { return "sdl_mixer"; }
+    VoiceId Play(const AudioClip& clip, const VoiceStart& start) override;
+    void Stop(VoiceId voice) override;
+    bool IsPlaying(VoiceId voice) const override;
+    void SetVolume(VoiceId voice, float volume) override;
+    void Update() override;
+
+    // The device's sample rate and SDL's driver name ("pulseaudio", "dummy", ...).
+    int DeviceRate() const;
+    const char* Driver() const;
+    // Clip and pitch pairs converted so far and still kept.
+    std::size_t CachedChunkCount() const { return _chunks.size(); }
+
+private:
+    // The audio subsystem and the open device, for as long as it lives.
+    class Device {
+    public:
+        Device();
+        ~Device();
+        Device(const Device&) = delete;
+        Device& operator=(const Device&) = delete;
+
+        int rate = 0;
+        std::uint16_t format = 0;
+        int channels = 0;
+    };
+    struct ChunkDeleter {
+        void operator()(Mix_Chunk* chunk) const noexcept { Mix_FreeChunk(chunk); }
+    };
+    // Freeing the chunk halts the channels that play it, so it goes before its samples.
+    struct CachedChunk {
+        ObjectRef<const AudioClip> clip;
+        long pitchKey = 0;
+        std::vector<std::uint8_t> pcm;
+        std::unique_ptr<Mix_Chunk, ChunkDeleter> chunk;
+    };
+
+    Mix_Chunk* ChunkFor(const AudioClip& clip, float pitch);
+    int FindChannel(VoiceId voice) const;
+    int FreeChannel() const;
+
+    std::unique_ptr<Device> _device;
+    std::vector<std::unique_ptr<CachedChunk>> _chunks;
+    std::vector<VoiceId> _channelVoices;
+    VoiceId _nextVoice = 1;
+};
+
+}  // namespace Platform
