@@ -50,22 +50,9 @@ Engine::Engine(EngineSettings settings)
     RegisterUiComponents(_registry);
     RegisterCameraComponents(_registry);
 
-    _screenSize = _metrics.Size().Subscribe([this](const Vector2Int& size) {
-        Screen::Set(ScreenInfo{size, _metrics.SafeArea(), _metrics.Dpi()});
-    });
-    _pointerInput = _input.PointerEvents().Subscribe([this](const PointerEvent& event) {
-        switch (event.phase) {
-            case PointerPhase::Down:
-                _events.OnPointerDown(event.pointerId, event.position);
-                break;
-            case PointerPhase::Move:
-                _events.OnPointerMove(event.pointerId, event.position);
-                break;
-            case PointerPhase::Up:
-                _events.OnPointerUp(event.pointerId, event.position);
-                break;
-        }
-    });
+    _screenSize = Screen::Follow(_metrics);
+    _pointerInput = _input.PointerEvents().Subscribe(
+        [this](const PointerEvent& event) { _events.OnPointerEvent(event); });
     _update = _loop.Add(FramePhase::Update, [this](float delta) { _scenes.Update(delta); });
     _lateUpdate = _loop.Add(FramePhase::LateUpdate, [this](float delta) { _scenes.LateUpdate(delta); });
     _render = _loop.Add(FramePhase::Render, [this](float) { Render(); });
