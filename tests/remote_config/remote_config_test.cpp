@@ -1,0 +1,171 @@
+#include "remote_config/remote_config.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/core/frame_loop.h"
+#include "platform/storage/memory_preference_store.h"
+#include "remote_config/fake_remote_settings.h"
+#include "remote_config/remote_config_bool.h"
+#include "remote_config/remote_config_float.h"
+#include "remote_config/remote_config_int.h"
+#include "remote_config/remote_config_string.h"
+#include "remote_config/remote_values.h"
+#include "remote_config/remotes_controller.h"
+
+namespace Game::Remote {
+namespace {
+
+using Testing::FakeRemoteSettings;
+
+TEST(RemoteConfigTest, ARecordIsFilledOnceUnlessTheServerAnswered) {
+    FakeRemoteSettings settings;
+    settings.Set("cooldown", 20);
+    RemoteConfigInt record("cooldown", 45);
+    EXPECT_FALSE(record.Value().has_value());
+    EXPECT_EQ(std::get<int>(record.DefaultValue()), 45);
+
+    record.Initialize(settings, false);
+    EXPECT_EQ(record.Value(), 20);
+    settings.Set("cooldown", 10);
+    record.Initialize(settings, false);
+    EXPECT_EQ(record.Value(), 20);
+    record.Initialize(settings, true);
+    EXPECT_EQ(record.Value(), 10);
+}
+
+TEST(RemoteConfigTest, AnAbsentKeyFillsEachTypeWithItsDefault) {
+    FakeRemoteSettings empty;
+    RemoteConfigBool flag("flag", true);
+    RemoteConfigInt number("number", -3);
+    RemoteConfigFloat ratio("ratio", 0.5f);
+    RemoteConfigString emptyText("text", "");
+    for (RemoteConfig* record : std::vector<RemoteConfig*>{&flag, &number, &ratio, &emptyText}) {
+        record->Initialize(empty, true);
+        EXPECT_TRUE(record->IsInitialized()) << record->Key();
+    }
+    EXPECT_EQ(flag.Value(), true);
+    EXPECT_EQ(number.Value(), -3);
+    EXPECT_EQ(ratio.Value(), 0.5f);
+    EXPECT_EQ(emptyText.Value(), std::optional<std::string>(""));
+}
+
+TEST(RemoteConfigTest, ReadingAnUnfilledValueNamesItsKey) {
+    RemoteConfigInt level("interstitial_start_level", 2);
+    RemoteConfigBool on("interstitial_before_result", true);
+    Settings::RemoteValues values(&level, &level, &level, &on, &on, &on, &on);
+    try {
+        (void)values.InterstitialStartLevel();
+        FAIL() << "no error";
+    } catch (const std::logic_error& error) {
+        EXPECT_NE(
+            std::string(error.what()).find("\"interstitial_start_level\" was read before it was filled"),
+            std::string::npos);
+    }
+    FakeRemoteSettings settings;
+    settings.Set("interstitial_before_result", false);
+    level.Initialize(settings, false);
+    on.Initialize(settings, false);
+    EXPECT_EQ(values.InterstitialStartLevel(), 2);
+    EXPECT_FALSE(values.InterstitialBeforeResult());
+    EXPECT_THROW(Settings::RemoteValues(&level, nullptr, &level, &on, &on, &on, &on), std::invalid_argument);
+}
+
+// Frames of a fixed length on a real frame loop, as the game runs them.
+struct RemotesControllerFixture : ::testing::Test {
+    Platform::FrameLoop loop;
+    Platform::MemoryPreferenceStore preferences;
+    FakeRemoteSettings settings;
+    RemoteConfigBool ready{"remote_settings_ready", false};
+    RemoteConfigInt cooldown{"interstitial_cooldown_seconds", 45};
+    RemoteConfigString mediator{"mediator_type", "Advertising.IronSourceMediator"};
+    RemotesController controller;
+    std::optional<bool> reported;
+
+    RemotesControllerFixture() {
+        controller.Construct(settings, preferences, loop.GetScheduler(), {&cooldown, &mediator}, &ready,
+                             3.0f);
+    }
+    void Initialize() {
+        controller.Initialize([this](bool fromServer) { reported = fromServer; });
+    }
+};
+
+TEST_F(RemotesControllerFixture, ReadinessAtTheFirstCheckFillsAtTheEndOfThatFrame) {
+    settings.Set("remote_settings_ready", true);
+    settings.Set("interstitial_cooldown_seconds", 20);
+    Initialize();
+    EXPECT_FALSE(cooldown.IsInitialized());
+    loop.Step(0.5f);
+    EXPECT_EQ(reported, true);
+    EXPECT_EQ(cooldown.Value(), 20);
+    EXPECT_EQ(mediator.Value(), "Advertising.IronSourceMediator");
+    EXPECT_EQ(RemotesController::Instance(), &controller);
+}
+
+TEST_F(RemotesControllerFixture, WithoutAnAnswerTheRecordsAreFilledOnceMoreThanMaxDelayHasPassed) {
+    Initialize();
+    for (int frame = 1; frame <= 6; ++frame) {  // real time 0.5 .. 3.0 s: not more than 3 s yet
+        loop.Step(0.5f);
+    }
+    EXPECT_FALSE(reported.has_value());
+    EXPECT_FALSE(cooldown.IsInitialized());
+    loop.Step(0.5f);
+    EXPECT_EQ(reported, false);
+    EXPECT_EQ(cooldown.Value(), 45);
+}
+
+TEST_F(RemotesControllerFixture, AnAnswerDuringTheWaitEndsItInTheFrameItIsSeen) {
+    Initialize();
+    loop.Step(0.5f);
+    settings.Set("remote_settings_ready", true);
+    settings.Set("interstitial_cooldown_seconds", 25);
+    loop.Step(0.5f);
+    EXPECT_EQ(reported, true);
+    EXPECT_EQ(cooldown.Value(), 25);
+}
+
+TEST_F(RemotesControllerFixture, IsConfiguredOnlyReadsAKeyThatNothingWrites) {
+    Initialize();
+    settings.Set("remote_settings_ready", true);
+    loop.Step(0.5f);
+    EXPECT_FALSE(controller.IsConfigured());
+    EXPECT_FALSE(preferences.HasKey(RemotesController::REMOTES_CONFIGURED_KEY));
+    preferences.SetInt(RemotesController::REMOTES_CONFIGURED_KEY, 1);
+    EXPECT_TRUE(controller.IsConfigured());
+}
+
+TEST_F(RemotesControllerFixture, ADestroyedControllerNeverReports) {
+    auto doomed = std::make_unique<RemotesController>();
+    doomed->Construct(settings, preferences, loop.GetScheduler(), {&cooldown}, &ready, 3.0f);
+    doomed->Initialize([this](bool fromServer) { reported = fromServer; });
+    EXPECT_EQ(RemotesController::Instance(), doomed.get());
+    doomed.reset();
+    EXPECT_EQ(RemotesController::Instance(), nullptr);
+    settings.Set("remote_settings_ready", true);
+    loop.Step(0.5f);
+    EXPECT_FALSE(reported.has_value());
+    EXPECT_FALSE(cooldown.IsInitialized());
+}
+
+TEST(RemotesControllerTest, MisuseIsRefusedWithAMessage) {
+    Platform::FrameLoop loop;
+    Platform::MemoryPreferenceStore preferences;
+    FakeRemoteSettings settings;
+    RemoteConfigBool ready{"ready", false};
+    RemotesController controller;
+    EXPECT_THROW(controller.Initialize(nullptr), std::logic_error);
+    EXPECT_THROW(controller.Construct(settings, preferences, loop.GetScheduler(), {}, nullptr, 3.0f),
+                 std::invalid_argument);
+    EXPECT_THROW(controller.Construct(settings, preferences, loop.GetScheduler(), {nullptr}, &ready, 3.0f),
+                 std::invalid_argument);
+    EXPECT_THROW(controller.Construct(settings, preferences, loop.GetScheduler(), {}, &ready, -1.0f),
+                 std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace Game::Remote
