@@ -26,7 +26,8 @@ PrefsInt& AnalyticsSaves::Entry(Counter counter) const {
         case Counter::IsFirstRun:
             return _saves.IsFirstRun();
     }
-    throw std::invalid_argument("AnalyticsSaves: unknown counter " + std::to_string(static_cast<int>(counter)));
+    throw std::invalid_argument("AnalyticsSaves: unknown counter " +
+                                std::to_string(static_cast<int>(counter)));
 }
 
 int AnalyticsSaves::Get(Counter counter) const {
