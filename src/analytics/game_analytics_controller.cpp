@@ -239,7 +239,10 @@ void GameAnalyticsController::CheckRetention() {
     const Platform::Clock& clock = _tasks->GetScheduler().GetClock();
     const auto today = floor<days>(clock.LocalNow());
     const auto noon = today + hours(12);
-    const double elapsedDays = duration<double, days::period>(noon - _saves->FirstRunDate()).count();
+    // In floating point, so that a damaged first-run date far in the past or future cannot overflow.
+    const double elapsedSeconds = duration<double>(noon.time_since_epoch()).count() -
+                                  duration<double>(_saves->FirstRunDate().time_since_epoch()).count();
+    const double elapsedDays = elapsedSeconds / duration<double>(days(1)).count();
     const double whole = std::trunc(elapsedDays);
     if (!(whole > static_cast<double>(_saves->Get(Counter::LastRetantionDay))) || whole > INT_MAX) {
         return;

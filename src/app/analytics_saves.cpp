@@ -1,6 +1,8 @@
 #include "app/analytics_saves.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <stdexcept>
 
 PrefsInt& AnalyticsSaves::Entry(Counter counter) const {
@@ -44,9 +46,17 @@ Platform::Clock::TimePoint AnalyticsSaves::FirstRunDate() const {
         date = date.ToLocalTime(_clock);
     }
     // Local ticks since 0001-01-01 as an instant shifted by the local offset, as Clock::LocalNow gives.
-    using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, DateTime::TICKS_PER_SECOND>>;
-    return Platform::Clock::TimePoint(std::chrono::duration_cast<Platform::Clock::TimePoint::duration>(
-        Ticks(date.Ticks() - DateTime::UNIX_EPOCH_TICKS)));
+    // A date beyond what a time point holds (a damaged entry) is clamped, a day short of the limit so
+    // that calendar arithmetic on it cannot overflow.
+    using namespace std::chrono;
+    constexpr std::int64_t LIMIT_SECONDS =
+        duration_cast<seconds>(Platform::Clock::TimePoint::duration::max()).count() - 86'400;
+    const std::int64_t fromEpoch = date.Ticks() - DateTime::UNIX_EPOCH_TICKS;
+    const std::int64_t wholeSeconds =
+        std::clamp(fromEpoch / DateTime::TICKS_PER_SECOND, -LIMIT_SECONDS, LIMIT_SECONDS);
+    const std::int64_t remainder = fromEpoch % DateTime::TICKS_PER_SECOND;
+    return Platform::Clock::TimePoint(duration_cast<Platform::Clock::TimePoint::duration>(
+        seconds(wholeSeconds) + nanoseconds(remainder * 100)));
 }
 
 void AnalyticsSaves::SetFirstRunDateToNow() {

@@ -218,5 +218,19 @@ TEST(GameAnalyticsRetentionTest, EachDayIsReportedOnceAndSkippedDaysNever) {
     }
 }
 
+TEST(GameAnalyticsRetentionTest, AFirstRunDateFarInTheFutureReportsNothing) {
+    Platform::MemoryPreferenceStore store;
+    Platform::FrameLoop loop;
+    loop.GetClock().SetWallClock([] { return Testing::LocalMarch2025(10, 8); });
+    // 9000-01-01, as a damaged or tampered entry might hold it.
+    const DateTime farFuture(2'838'727'584'000'000'000, DateTimeKind::Local);
+    store.SetString(Saves::FIRST_RUN_DATE_KEY, farFuture.ToBinaryText(loop.GetClock()));
+    store.SetInt(Saves::IS_FIRST_RUN_KEY, 0);
+    AnalyticsRun run(store, loop);
+    run.controller.CheckRetention();
+    EXPECT_TRUE(run.service.events.empty());
+    EXPECT_EQ(store.GetInt(Saves::LAST_RETENTION_DAY_KEY, -1), -1);
+}
+
 }  // namespace
 }  // namespace Game::Analytics

@@ -223,14 +223,14 @@ std::vector<AnalyticsQueue::Event> AnalyticsQueue::Oldest(std::size_t count) con
     return events;
 }
 
-void AnalyticsQueue::Remove(const std::vector<std::int64_t>& ids) {
+bool AnalyticsQueue::Remove(const std::vector<std::int64_t>& ids) {
     std::lock_guard lock(_mutex);
     sqlite3* database = _database.get();
     // One transaction: the batch leaves the queue as a whole or not at all.
     if (sqlite3_exec(database, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
         Log::Error("Analytics: cannot remove uploaded events from " + _file.string() + " (" +
                    sqlite3_errmsg(database) + "); they may be sent again");
-        return;
+        return false;
     }
     std::size_t removed = 0;
     sqlite3_stmt* statement = _delete.get();
@@ -246,12 +246,13 @@ void AnalyticsQueue::Remove(const std::vector<std::int64_t>& ids) {
         sqlite3_exec(database, "ROLLBACK", nullptr, nullptr, nullptr);
         Log::Error("Analytics: cannot remove uploaded events from " + _file.string() + " (" +
                    sqlite3_errmsg(database) + "); they may be sent again");
-        return;
+        return false;
     }
     _count -= std::min(removed, _count);
     if (_count < _maxEvents) {
         _dropping = false;
     }
+    return true;
 }
 
 std::size_t AnalyticsQueue::Count() const {

@@ -43,8 +43,9 @@ public:
     std::int64_t Append(std::string_view time, std::string_view name, std::string_view parameters);
     // Up to `count` of the oldest events, oldest first.
     std::vector<Event> Oldest(std::size_t count) const;
-    // Removes the events with these ids (ids that are gone already are passed over).
-    void Remove(const std::vector<std::int64_t>& ids);
+    // Removes the events with these ids (ids that are gone already are passed over), all or none.
+    // False, with one error line, when they could not be removed.
+    bool Remove(const std::vector<std::int64_t>& ids);
     // Number of events waiting.
     std::size_t Count() const;
 

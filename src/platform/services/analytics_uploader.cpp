@@ -147,7 +147,11 @@ AnalyticsUploader::Result AnalyticsUploader::UploadBatch(std::size_t& batchSize,
         failure = response.Describe();
         return Result::Failed;
     }
-    _queue.Remove(ids);
+    if (!_queue.Remove(ids)) {
+        // Delivered but still queued: wait before sending the batch again rather than in a tight loop.
+        failure = "the delivered events could not be removed from the queue";
+        return Result::Failed;
+    }
     return Result::Delivered;
 }
 
