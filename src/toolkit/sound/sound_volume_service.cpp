@@ -1,0 +1,87 @@
+#include "toolkit/sound/sound_volume_service.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include "platform/core/log.h"
+#include "toolkit/extensions/value_types_extensions.h"
+
+namespace Game::Services {
+
+SoundVolumeService::SoundVolumeService(Platform::AudioMixer& audioMixer,
+                                       Platform::IPreferenceStore& preferences,
+                                       Platform::Scheduler& scheduler)
+    : _audioMixer(&audioMixer),
+      _preferences(&preferences),
+      _musicVolume(std::numeric_limits<float>::quiet_NaN()),
+      _sfxVolume(std::numeric_limits<float>::quiet_NaN()),
+      _ambienceVolume(std::numeric_limits<float>::quiet_NaN()),
+      // Read now, not in Init: a volume set before Init would otherwise become the full level.
+      _defaultMusicVolume(ReadDefault(MUSIC_KEY)),
+      _defaultSfxVolume(ReadDefault(SFX_KEY)),
+      _defaultAmbienceVolume(ReadDefault(AMBIENCE_KEY)) {
+    for (Platform::AudioMixerGroup* group : audioMixer.Groups()) {
+        _groups.emplace(group->Name(), Platform::ObjectRef<Platform::AudioMixerGroup>(group));
+    }
+    _init = scheduler.AfterFrames(1, [this] { Init(); });
+}
+
+float SoundVolumeService::ReadDefault(std::string_view key) const {
+    float level = 0.0f;
+    if (!_audioMixer->GetFloat(key, level)) {
+        Platform::Log::Error("SoundVolumeService: mixer '" + _audioMixer->Name() + "' exposes no parameter " +
+                             std::string(key) + "; that volume does nothing");
+    }
+    return level;
+}
+
+void SoundVolumeService::Init() {
+    SetSfxVolume(_preferences->GetFloat(SFX_KEY, 1.0f));
+    SetMusicVolume(_preferences->GetFloat(MUSIC_KEY, 1.0f));
+    SetAmbienceVolume(_preferences->GetFloat(AMBIENCE_KEY, 1.0f));
+}
+
+void SoundVolumeService::SetMusicVolume(float normalizedVolume) {
+    SetAudioVolume(MUSIC_KEY, _defaultMusicVolume, _musicVolume, normalizedVolume);
+}
+
+void SoundVolumeService::SetSfxVolume(float normalizedVolume) {
+    SetAudioVolume(SFX_KEY, _defaultSfxVolume, _sfxVolume, normalizedVolume);
+}
+
+void SoundVolumeService::SetAmbienceVolume(float normalizedVolume) {
+    SetAudioVolume(AMBIENCE_KEY, _defaultAmbienceVolume, _ambienceVolume, normalizedVolume);
+}
+
+void SoundVolumeService::SetAudioVolume(std::string_view key, float defaultVolume,
+                                        Platform::ReactiveProperty<float>& volume, float normalizedVolume) {
+    if (std::isnan(normalizedVolume)) {
+        throw std::invalid_argument("SoundVolumeService: the " + std::string(key) +
+                                    " value is not a number; give a volume from 0 to 1");
+    }
+    const float clamped = std::clamp(normalizedVolume, 0.0f, 1.0f);
+    if (Tarnel::Extensions::ValueTypesExtensions::Approximately(clamped, volume.Value())) {
+        return;
+    }
+    _audioMixer->SetFloat(key, DISABLED_SOUND_VOLUME + (defaultVolume - DISABLED_SOUND_VOLUME) * clamped);
+    _preferences->SetFloat(key, clamped);
+    _preferences->Flush();
+    volume.SetValue(clamped);
+}
+
+void SoundVolumeService::CheckSfxAudioChannel(Sound::IAudioMixerGroupSource& channelSource) {
+    const Platform::AudioMixerGroup* channel = channelSource.Channel();
+    if (channel == nullptr || &channel->Mixer() == _audioMixer) {
+        return;
+    }
+    auto found = _groups.find(channel->Name());
+    if (found != _groups.end() && found->second) {
+        channelSource.FixChannel(found->second.Get());
+        return;
+    }
+    Platform::Log::Error("SoundVolumeService: cannot find group " + channel->Name());
+}
+
+}  // namespace Game::Services
