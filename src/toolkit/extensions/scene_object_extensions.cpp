@@ -2,22 +2,36 @@
 
 #include <vector>
 
+#include "platform/physics/collider.h"
 #include "platform/render/renderer.h"
 
 namespace Tarnel::Extensions {
+namespace {
+
+// The box around the world bounds of every T in the tree, grown from the first one's box.
+template <class T>
+Platform::Bounds TotalWorldBounds(const Platform::SceneObject& object, bool includeInactive) {
+    std::vector<T*> parts = object.GetComponentsInChildren<T>(includeInactive);
+    if (parts.empty()) {
+        return Platform::Bounds(object.GetTransform().Position(), Platform::Vector3{0.0f});
+    }
+    Platform::Bounds total = parts.front()->WorldBounds();
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        total.Encapsulate(parts[i]->WorldBounds());
+    }
+    return total;
+}
+
+}  // namespace
 
 Platform::Bounds SceneObjectExtensions::CalcTotalRendererWorldBounds(const Platform::SceneObject& object,
                                                                      bool includeInactiveRenderers) {
-    std::vector<Platform::IRenderer*> renderers =
-        object.GetComponentsInChildren<Platform::IRenderer>(includeInactiveRenderers);
-    if (renderers.empty()) {
-        return Platform::Bounds(object.GetTransform().Position(), Platform::Vector3{0.0f});
-    }
-    Platform::Bounds total = renderers.front()->WorldBounds();
-    for (std::size_t i = 1; i < renderers.size(); ++i) {
-        total.Encapsulate(renderers[i]->WorldBounds());
-    }
-    return total;
+    return TotalWorldBounds<Platform::IRenderer>(object, includeInactiveRenderers);
+}
+
+Platform::Bounds SceneObjectExtensions::CalcTotalColliderWorldBounds(const Platform::SceneObject& object,
+                                                                     bool includeInactiveRenderers) {
+    return TotalWorldBounds<Platform::Collider>(object, includeInactiveRenderers);
 }
 
 void SceneObjectExtensions::SetLayerRecursively(Platform::SceneObject& object, int layer) {

@@ -14,6 +14,10 @@ public:
     // when there is none.
     static Platform::Bounds CalcTotalRendererWorldBounds(const Platform::SceneObject& object,
                                                          bool includeInactiveRenderers);
+    // The same over the 3D colliders (Platform::Collider) of the tree; the flag takes inactive objects'
+    // colliders in.
+    static Platform::Bounds CalcTotalColliderWorldBounds(const Platform::SceneObject& object,
+                                                         bool includeInactiveRenderers);
     // Sets the layer of the object and of all its descendants, inactive ones included.
     static void SetLayerRecursively(Platform::SceneObject& object, int layer);
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/physics/box_collider.h"
+#include "platform/physics/sphere_collider.h"
 #include "platform/render/renderer.h"
 
 namespace Tarnel::Extensions {
@@ -38,6 +40,28 @@ TEST(SceneObjectExtensions, CalcTotalRendererWorldBoundsEnclosesTheRenderersOfTh
     Platform::Bounds all = SceneObjectExtensions::CalcTotalRendererWorldBounds(root, true);
     EXPECT_EQ(all.Min(), (Platform::Vector3{9.0f, 9.0f, 9.0f}));
     EXPECT_EQ(all.Max(), (Platform::Vector3{21.0f, 11.0f, 13.0f}));
+}
+
+TEST(SceneObjectExtensions, CalcTotalColliderWorldBoundsEnclosesTheCollidersOfTheTree) {
+    Platform::SceneObject root("Root");
+    root.GetTransform().SetPosition({-4.0f, 0.0f, 0.0f});
+    EXPECT_EQ(SceneObjectExtensions::CalcTotalColliderWorldBounds(root, false),
+              Platform::Bounds({-4.0f, 0.0f, 0.0f}, Platform::Vector3{0.0f}));
+
+    Platform::SceneObject& crate = root.AddChild("Crate");
+    crate.GetTransform().SetLocalPosition({14.0f, 10.0f, 10.0f});  // world (10, 10, 10)
+    crate.AddComponent<Platform::BoxCollider>().SetSize(Platform::Vector3{2.0f});
+    Platform::SceneObject& hidden = root.AddChild("Hidden");
+    hidden.SetActive(false);
+    hidden.GetTransform().SetLocalPosition({24.0f, 10.0f, 10.0f});
+    hidden.AddComponent<Platform::SphereCollider>().SetRadius(2.0f);
+
+    Platform::Bounds active = SceneObjectExtensions::CalcTotalColliderWorldBounds(root, false);
+    EXPECT_EQ(active.Min(), Platform::Vector3{9.0f});
+    EXPECT_EQ(active.Max(), Platform::Vector3{11.0f});
+    Platform::Bounds all = SceneObjectExtensions::CalcTotalColliderWorldBounds(root, true);
+    EXPECT_EQ(all.Min(), (Platform::Vector3{9.0f, 8.0f, 8.0f}));
+    EXPECT_EQ(all.Max(), (Platform::Vector3{22.0f, 12.0f, 12.0f}));
 }
 
 TEST(SceneObjectExtensions, SetLayerRecursivelyReachesInactiveDescendants) {
