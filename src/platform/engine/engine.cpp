@@ -3,6 +3,9 @@
 #include "platform/camera/camera_components.h"
 #include "platform/core/log.h"
 #include "platform/input/sdl_input.h"
+#include "platform/particles/particle_components.h"
+#include "platform/physics/physics_components.h"
+#include "platform/physics2d/physics2d_components.h"
 #include "platform/render/null_render_backend.h"
 #include "platform/render/sdl_context.h"
 #include "platform/render/sdl_render_backend.h"
@@ -49,6 +52,9 @@ Engine::Engine(EngineSettings settings)
     }
     RegisterUiComponents(_registry);
     RegisterCameraComponents(_registry);
+    RegisterParticleComponents(_registry);
+    RegisterPhysics2DComponents(_registry);
+    RegisterPhysicsComponents(_registry);
 
     _screenSize = Screen::Follow(_metrics);
     _pointerInput = _input.PointerEvents().Subscribe(
