@@ -28,7 +28,7 @@ class TouchUI2DRaycaster final : public Platform::Trackable, public Platform::ID
 public:
     // Follows `fingerId` through `camera2D`, the camera that shows the 2D objects. Whether the device
     // has touch is read from `input` now and kept. With an event system, a pointer over one of its UI
-    // elements counts as no pointer.
+    // elements counts as no pointer. `input` and `eventSystem` must outlive the raycaster.
     TouchUI2DRaycaster(Platform::Camera& camera2D, int fingerId, const Platform::Input& input,
                        const Platform::EventSystem* eventSystem = nullptr);
     TouchUI2DRaycaster(const TouchUI2DRaycaster&) = delete;
