@@ -31,7 +31,13 @@ SimulatedAdNetwork::SimulatedAdNetwork(SimulatedAdNetworkSettings settings, Fram
     _sessionHook = _frameLoop.Add(FramePhase::Update, [this](float) { TickSession(); });
 }
 
-SimulatedAdNetwork::~SimulatedAdNetwork() = default;
+SimulatedAdNetwork::~SimulatedAdNetwork() {
+    // The overlay's close button holds a callback into this network.
+    if (IAdPresenter* presenter = Presenter()) {
+        presenter->HideFullScreen();
+        presenter->HideBanner();
+    }
+}
 
 void SimulatedAdNetwork::SetPresenter(ObjectRef<IAdPresenter> presenter) {
     if (IAdPresenter* old = Presenter()) {
