@@ -15,9 +15,9 @@ TEST(ShowcaseSmoke, RendersARealSceneToAScreenshot) {
     auto shot = std::filesystem::temp_directory_path() /
                 ("pantrylab_showcase_" + std::to_string(::getpid()) + ".png");
     std::filesystem::remove(shot);
-    std::string command = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ") +
-                          PANTRYLAB_SHOWCASE_BINARY + " --frames 10 --screenshot " + shot.string() +
-                          " > /dev/null";
+    std::string command =
+        std::string("SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=dummy ") +
+        PANTRYLAB_SHOWCASE_BINARY + " --frames 10 --screenshot " + shot.string() + " > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
 
     SDL_Surface* loaded = IMG_Load(shot.string().c_str());

@@ -16,7 +16,7 @@ template <class T>
 class SingletonBehaviour : public Platform::Component {
 public:
     // The most recently created T, or nullptr before any exists (or once it was destroyed).
-    static T* Instance() { return _mInstance.Get(); }
+    static T* Instance() { return static_cast<T*>(_mInstance.Get()); }
 
     // A service object is unique: copying it into another object would make two.
     std::unique_ptr<Platform::Component> Clone() const override {
@@ -26,11 +26,13 @@ public:
     }
 
 protected:
-    SingletonBehaviour() { _mInstance = Platform::ObjectRef<T>(static_cast<T*>(this), this); }
+    // The slot keeps the base: the derived part is not built yet while this constructor runs, so the
+    // cast to T waits until someone asks for the instance.
+    SingletonBehaviour() { _mInstance = Platform::ObjectRef<SingletonBehaviour>(this); }
     SingletonBehaviour(const SingletonBehaviour&) = delete;
     SingletonBehaviour& operator=(const SingletonBehaviour&) = delete;
     ~SingletonBehaviour() override = default;
 
 private:
-    inline static Platform::ObjectRef<T> _mInstance;
+    inline static Platform::ObjectRef<SingletonBehaviour> _mInstance;
 };
