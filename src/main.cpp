@@ -11,6 +11,7 @@
 #include "cli/check_command.h"
 #include "cli/game_options.h"
 #include "cli/run_game.h"
+#include "platform/services/network_reachability.h"
 #include "platform/storage/paths.h"
 
 int main(int argc, char** argv) {
@@ -29,6 +30,25 @@ int main(int argc, char** argv) {
         return ParseWindowSize(text) ? std::string() : "expected WxH, e.g. 540x960";
     });
     app.add_option("--seed", options.seed, "Seed of the game's random source");
+    app.add_option("--remote-settings-url", options.remoteSettingsUrl,
+                   "Remote settings address (https://, or http:// to this machine)");
+    app.add_option("--analytics-url", options.analyticsUrl,
+                   "Analytics collector address (https://, or http:// to this machine)");
+    app.add_option("--ad-fill-rate", options.adNetwork.fillRate,
+                   "Simulated ad network: share of loads that bring an ad (0 to 1)");
+    app.add_option("--ad-latency-min", options.adNetwork.loadLatencyMinSeconds,
+                   "Simulated ad network: shortest load time in seconds");
+    app.add_option("--ad-latency-max", options.adNetwork.loadLatencyMaxSeconds,
+                   "Simulated ad network: longest load time in seconds");
+    std::optional<std::string> adReachability;
+    app.add_option("--ad-network-reachability", adReachability,
+                   "Simulated ad network: system, online or offline")
+        ->check([](const std::string& text) {
+            return Platform::ParseNetworkReachabilityMode(text) ? std::string()
+                                                                : "expected system, online or offline";
+        });
+    app.add_option("--ad-seed", options.adNetwork.seed,
+                   "Simulated ad network: seed of its fills and latencies (default: --seed)");
 
     CLI::App* check = app.add_subcommand("check", "Validate a content folder and exit 0 or 1");
     CLI::App* prefs =
@@ -58,6 +78,9 @@ int main(int argc, char** argv) {
                 prefsDir = *dataDir;
             }
             return RunPrefsCommand(prefsDir, prefsArgs, std::cin, std::cout, std::cerr);
+        }
+        if (adReachability) {
+            options.adNetwork.reachability = Platform::ParseNetworkReachabilityMode(*adReachability);
         }
         options.dataDir = Platform::Paths::DataDirectory(dataDir);
         return RunGame(options);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/math/vector.h"
+#include "platform/services/ad_network/simulated_ad_network_settings.h"
 
 // What the command line chose for a run of the game.
 struct GameOptions {
@@ -16,6 +17,11 @@ struct GameOptions {
     std::filesystem::path contentDir;
     std::string window = "540x960";
     std::optional<std::uint32_t> seed;
+    // Replace the addresses of services.json.
+    std::optional<std::string> remoteSettingsUrl;
+    std::optional<std::string> analyticsUrl;
+    // Testers' overrides of the simulated ad network.
+    Platform::SimulatedAdNetworkOverrides adNetwork;
 };
 
 // "540x960" → (540, 960); nothing for anything else (or for a side under 64 or over 16384 pixels).

@@ -1,9 +1,23 @@
 #include "cli/run_game.h"
 
-#include "platform/core/frame_loop.h"
+#include <atomic>
+#include <csignal>
+#include <iostream>
+
+#include "app/game_application.h"
+#include "game/settings/content_error.h"
 #include "platform/core/log.h"
-#include "platform/storage/paths.h"
-#include "platform/storage/sqlite_preference_store.h"
+
+namespace {
+
+// Set by SIGINT or SIGTERM; the next frame ends the run, so shut-down stays orderly.
+std::atomic<bool> quitSignalled{false};
+
+extern "C" void OnQuitSignal(int /*signal*/) {
+    quitSignalled.store(true);
+}
+
+}  // namespace
 
 int RunGame(const GameOptions& options) {
     Platform::ConsoleLogSink console;
@@ -11,12 +25,44 @@ int RunGame(const GameOptions& options) {
     Platform::FileLogSink file((options.dataDir / "pantrylab.log").string());
     auto fileAttached = Platform::Log::Attach(file);
 
-    auto preferences =
-        Platform::SqlitePreferenceStore::Open(Platform::Paths::PreferenceFile(options.dataDir));
-    Platform::FrameLoop loop;
-    Platform::FrameHook storeHook =
-        loop.Add(Platform::FramePhase::EndOfFrame, [&](float) { preferences->EndFrame(); });
-    loop.Run(options.frames, options.headless);
-    preferences->Flush();
-    return 0;
+    Game::GameApplicationSettings settings;
+    settings.contentDir = options.contentDir;
+    settings.dataDir = options.dataDir;
+    settings.headless = options.headless;
+    if (auto size = ParseWindowSize(options.window)) {
+        settings.windowSize = *size;
+    }
+    settings.keepLastFrame = options.screenshot.has_value();
+    settings.remoteSettingsUrl = options.remoteSettingsUrl;
+    settings.analyticsUrl = options.analyticsUrl;
+    settings.adNetwork = options.adNetwork;
+    settings.seed = options.seed;
+
+    std::unique_ptr<Game::GameApplication> game;
+    try {
+        game = std::make_unique<Game::GameApplication>(
+            settings, Game::GameApplication::CreateDefaultServices(settings));
+    } catch (const Game::Settings::ContentError& error) {
+        std::cerr << error.what() << "\n";
+        return 1;
+    }
+
+    std::signal(SIGINT, OnQuitSignal);
+    std::signal(SIGTERM, OnQuitSignal);
+    Platform::FrameHook quitHook = game->Engine().Loop().Add(Platform::FramePhase::Input, [&game](float) {
+        if (quitSignalled.load()) {
+            game->Quit();
+        }
+    });
+    game->Run(options.frames);
+    quitHook.Reset();
+
+    int exitCode = 0;
+    if (options.screenshot && !game->Engine().SaveScreenshot(*options.screenshot)) {
+        exitCode = 1;
+    }
+    if (!game->Shutdown()) {
+        exitCode = 1;
+    }
+    return exitCode;
 }

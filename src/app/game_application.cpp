@@ -1,0 +1,241 @@
+#include "app/game_application.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "app/main_scene_installer.h"
+#include "app/project_installer.h"
+#include "game/ui/support/ui_support_components.h"
+#include "platform/core/log.h"
+#include "platform/math/global_random.h"
+#include "platform/scene/scene.h"
+#include "platform/services/ad_network/ad_overlay_presenter.h"
+#include "platform/services/ad_network/simulated_ad_network.h"
+#include "platform/services/analytics_log_file.h"
+#include "platform/services/queued_analytics_service.h"
+#include "platform/services/remote_settings_service.h"
+#include "platform/services/service_settings.h"
+#include "platform/storage/paths.h"
+#include "platform/storage/sqlite_preference_store.h"
+
+namespace Game {
+namespace {
+
+using Contracts = Platform::DiContainer::Contracts;
+
+template <class T>
+T& Require(const std::unique_ptr<T>& service, const char* name) {
+    if (!service) {
+        throw std::invalid_argument(std::string("GameApplication: the service factory gave no ") + name +
+                                    "; every service of GameServices is required");
+    }
+    return *service;
+}
+
+Platform::EngineSettings EngineSettingsOf(const GameApplicationSettings& settings) {
+    Platform::EngineSettings engine;
+    engine.contentDir = settings.contentDir;
+    engine.headless = settings.headless;
+    engine.windowSize = settings.windowSize;
+    engine.keepLastFrame = settings.keepLastFrame;
+    engine.buildList = {{GameApplication::START_SCENE_NAME, GameApplicationSettings::START_SCENE_FILE},
+                        {GameApplication::MAIN_SCENE_NAME, GameApplicationSettings::MAIN_SCENE_FILE}};
+    return engine;
+}
+
+}  // namespace
+
+GameApplication::GameApplication(GameApplicationSettings settings, const ServiceFactory& makeServices)
+    : _settings(std::move(settings)),
+      _content(std::make_unique<Settings::GameContent>(Settings::ContentLoader::Load(_settings.contentDir))),
+      _remoteRecords(std::make_unique<Remote::RemoteConfigLibrary>(
+          Remote::RemoteConfigLibrary::Load(_settings.contentDir))) {
+    if (_settings.seed) {
+        Platform::GlobalRandom::SetSeed(*_settings.seed);
+    }
+    _engine = std::make_unique<Platform::Engine>(EngineSettingsOf(_settings));
+    try {
+        _services = makeServices(*_engine);
+        Platform::IPreferenceStore& preferences = Require(_services.preferences, "preference store");
+        _preferencesHook = _engine->Loop().Add(Platform::FramePhase::EndOfFrame,
+                                               [&preferences](float) { preferences.EndFrame(); });
+        SaveLocations locations;
+        locations.dataDirectory = _settings.dataDir;
+        locations.resourcesDirectory = _settings.contentDir / "resources";
+        locations.filesInUse = {"pantrylab.log",    "analytics.db",
+                                "analytics.db-wal", "analytics.db-shm",
+                                "analytics.jsonl",  Platform::RemoteSettingsService::CACHE_FILE_NAME};
+        _saves = std::make_unique<Saves>(preferences, _engine->GetClock(), std::move(locations),
+                                         APPLICATION_VERSION);
+        _analyticsSaves = std::make_unique<AnalyticsSaves>(*_saves, _engine->GetClock());
+        BuildProjectScope();
+        RegisterComponents();
+        _sceneLoaded =
+            _engine->Scenes().SubscribeSceneLoaded([this](Platform::Scene& scene) { OnSceneLoaded(scene); });
+        _sceneUnloaded = _engine->Scenes().SubscribeSceneUnloaded(
+            [this](const Platform::Scene& scene) { OnSceneUnloaded(scene); });
+        // After the engine's own update hook: scene components update first, then the scopes tick.
+        _tickHook = _engine->Loop().Add(Platform::FramePhase::Update, [this](float) {
+            _project->Tick();
+            if (_sceneScope) {
+                _sceneScope->Tick();
+            }
+        });
+        _serviceComponents->ReadAdvertisingRecords(_settings.contentDir,
+                                                   GameApplicationSettings::START_SCENE_FILE);
+        Platform::Scene& start = _engine->Loader().LoadSceneNow(START_SCENE_NAME);
+        if (_services.onStartSceneLoaded) {
+            _services.onStartSceneLoaded(start);
+        }
+    } catch (...) {
+        // The scenes' objects reach the services; they must go before the services do.
+        _engine->Scenes().Shutdown();
+        _sceneScope.reset();
+        throw;
+    }
+}
+
+GameApplication::~GameApplication() {
+    Shutdown();
+}
+
+void GameApplication::BuildProjectScope() {
+    _project = std::make_unique<Platform::DiContainer>();
+    Platform::DiContainer& project = *_project;
+    Platform::Engine& engine = *_engine;
+    project.BindInstance(engine.GetClock(), Contracts::TypeOnly);
+    project.BindInstance(engine.GetScheduler(), Contracts::TypeOnly);
+    project.BindInstance(engine.Loop(), Contracts::TypeOnly);
+    project.BindInstance(engine.Tweens(), Contracts::TypeOnly);
+    project.BindInstance(engine.Streams(), Contracts::TypeOnly);
+    project.BindInstance(engine.GetInput(), Contracts::TypeOnly);
+    project.BindInstance(engine.Events(), Contracts::TypeOnly);
+    project.BindInstance(engine.Loader(), Contracts::TypeOnly);
+    project.BindInstance(engine.Templates(), Contracts::TypeOnly);
+    project.BindInstance(engine.Registry(), Contracts::TypeOnly);
+    project.BindInstance(engine.Metrics(), Contracts::TypeOnly);
+    project.BindInstance(*_services.preferences, Contracts::TypeOnly);
+    project.BindInstance(Require(_services.remoteSettings, "remote settings"), Contracts::TypeOnly);
+    project.BindInstance(Require(_services.analytics, "analytics service"), Contracts::TypeOnly);
+    project.BindInstance(Require(_services.reachability, "network reachability"), Contracts::TypeOnly);
+    project.BindInstance(Require(_services.adNetwork, "ad network"), Contracts::TypeOnly);
+    project.BindInstance(Require(_services.socialSdk, "social SDK"), Contracts::TypeOnly);
+    project.BindInstance(_services.advertisingKeys, Contracts::TypeOnly);
+    project.BindInstance(*_saves, Contracts::TypeOnly);
+    project.BindInstance<Analytics::IAnalyticsSaves>(*_analyticsSaves, Contracts::TypeOnly);
+    project.BindInstance(_amplitude, Contracts::TypeOnly);
+    project.BindInstance(*_content, Contracts::TypeOnly);
+    project.BindInstance(*_remoteRecords, Contracts::TypeOnly);
+    // The value set is read-only to everyone; the container hands out what it was given.
+    project.BindInstance(const_cast<Settings::RemoteValues&>(_remoteRecords->Values()), Contracts::TypeOnly);
+    Installers::ProjectInstaller(_content->levels).InstallBindings(project);
+    project.Build();
+    project.Initialize();
+    _serviceComponents = std::make_unique<ServiceComponents>(project, *_remoteRecords);
+}
+
+void GameApplication::RegisterComponents() {
+    Platform::ComponentRegistry& registry = _engine->Registry();
+    Ui::RegisterUiSupportComponents(registry);
+    registry.Register<Installers::MainSceneInstaller>(
+        "MainSceneInstaller",
+        [](Installers::MainSceneInstaller& installer, Platform::ComponentProperties& p) {
+            Installers::MainSceneInstaller::SceneReferences references;
+            references.camera3d = &p.GetRequiredRef<Platform::Camera>("camera3d");
+            references.camera2d = &p.GetRequiredRef<Platform::Camera>("camera2d");
+            references.mainCanvas = &p.GetRequiredRef<Platform::Canvas>("mainCanvas");
+            references.uiRoot = &p.GetRequiredRef<Platform::Transform>("uiRoot");
+            references.dynamicUiRoot = &p.GetRequiredRef<Platform::Transform>("dynamicUiRoot");
+            installer.SetReferences(references);
+        });
+    _serviceComponents->Register(registry);
+}
+
+GameApplication::ServiceFactory GameApplication::CreateDefaultServices(
+    const GameApplicationSettings& settings) {
+    return [settings](Platform::Engine& engine) {
+        GameServices services;
+        services.preferences =
+            Platform::SqlitePreferenceStore::Open(Platform::Paths::PreferenceFile(settings.dataDir));
+        Platform::ServiceSettings serviceSettings =
+            Platform::ServiceSettings::Read(settings.contentDir, settings.dataDir);
+        if (settings.remoteSettingsUrl) {
+            serviceSettings.remoteSettings.url = *settings.remoteSettingsUrl;
+        }
+        if (settings.analyticsUrl) {
+            serviceSettings.analytics.collectorUrl = *settings.analyticsUrl;
+        }
+        auto remoteSettings = std::make_unique<Platform::RemoteSettingsService>(
+            serviceSettings.remoteSettings, engine.Loop().GetMainThreadQueue());
+        remoteSettings->StartFetch();
+        services.remoteSettings = std::move(remoteSettings);
+        services.analytics =
+            std::make_unique<Platform::QueuedAnalyticsService>(serviceSettings.analytics, engine.GetClock());
+
+        Platform::SimulatedAdNetworkSettings adSettings =
+            Platform::SimulatedAdNetworkSettings::LoadFromContent(settings.contentDir);
+        Platform::SimulatedAdNetworkOverrides overrides = settings.adNetwork;
+        if (!overrides.seed && settings.seed) {
+            overrides.seed = settings.seed;
+        }
+        adSettings.Apply(overrides);
+        services.reachability = Platform::CreateNetworkReachability(adSettings.reachability);
+        auto network =
+            std::make_unique<Platform::SimulatedAdNetwork>(adSettings, engine.Loop(), *services.reachability);
+        Platform::SimulatedAdNetwork* networkView = network.get();
+        services.adNetwork = std::move(network);
+        services.advertisingKeys = AdvertisingKeys{adSettings.appKey, adSettings.appKey};
+        services.onStartSceneLoaded = [networkView](Platform::Scene& startScene) {
+            Platform::AdOverlayPresenter& presenter = Platform::AdOverlayPresenter::Create(startScene);
+            networkView->SetPresenter(Platform::ObjectRef<Platform::IAdPresenter>(&presenter, &presenter));
+        };
+        services.socialSdk = std::make_unique<Platform::OfflineSocialSdk>();
+        return services;
+    };
+}
+
+void GameApplication::Run(std::optional<std::int64_t> frames) {
+    if (!_settings.headless) {
+        _engine->Run(frames);
+        return;
+    }
+    Platform::FrameLoop& loop = _engine->Loop();
+    for (std::int64_t frame = 0; (!frames || frame < *frames) && !loop.QuitRequested(); ++frame) {
+        loop.Step(Platform::FrameLoop::FIXED_DELTA);
+    }
+}
+
+bool GameApplication::Shutdown() {
+    if (_shutDown) {
+        return true;
+    }
+    _shutDown = true;
+    // The main scene goes first (it was loaded last); its scope is disposed as it unloads.
+    _engine->Scenes().Shutdown();
+    _sceneScope.reset();
+    _project->Dispose();
+    const bool flushed = _services.preferences->Flush();
+    Platform::Log::Info("GameApplication: shut down");
+    return flushed;
+}
+
+void GameApplication::OnSceneLoaded(Platform::Scene& scene) {
+    if (scene.Name() != MAIN_SCENE_NAME) {
+        return;
+    }
+    if (_sceneScope) {
+        throw std::logic_error(
+            "GameApplication: the main scene was loaded while another one is loaded; unload "
+            "the level's scene (build index 1) before loading it again");
+    }
+    _sceneScope = std::make_unique<Installers::MainSceneScope>(*_project, _engine->GetScheduler(), scene);
+}
+
+void GameApplication::OnSceneUnloaded(const Platform::Scene& scene) {
+    if (_sceneScope && _sceneScope->BelongsTo(scene)) {
+        _sceneScope->Dispose();
+        _sceneScope.reset();
+    }
+}
+
+}  // namespace Game

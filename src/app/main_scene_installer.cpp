@@ -1,0 +1,198 @@
+#include "app/main_scene_installer.h"
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "advertising/level_ad.h"
+#include "analytics/level_analytics.h"
+#include "app/object_injector.h"
+#include "game/cooking/cooking_service.h"
+#include "game/cooking/cooking_table.h"
+#include "game/events/level_messenger.h"
+#include "game/events/ui_messenger.h"
+#include "game/inventory/inventory.h"
+#include "game/quests/quest_manager.h"
+#include "game/recipe_library/known_recipes_library.h"
+#include "game/settings/content_loader.h"
+#include "game/ui/support/camera_position_service.h"
+#include "platform/core/clock.h"
+#include "platform/core/task_scope.h"
+#include "platform/input/input.h"
+#include "platform/scene/clone_map.h"
+#include "platform/storage/preference_store.h"
+#include "remote_config/remote_config_library.h"
+
+namespace Game::Installers {
+namespace {
+
+using Creation = Platform::DiContainer::Creation;
+using Contracts = Platform::DiContainer::Contracts;
+
+// Runs a catalog's initialisation as the scope's initialise-once hook (the catalogs live for the run,
+// so their own Initialize is idempotent).
+class CatalogInitializer final : public Platform::IInitializable {
+public:
+    explicit CatalogInitializer(std::function<void()> initialize) : _initialize(std::move(initialize)) {}
+    void Initialize() override { _initialize(); }
+
+private:
+    std::function<void()> _initialize;
+};
+
+void BindCatalogInitializer(Platform::DiContainer& container, std::function<void()> initialize) {
+    container.Bind<CatalogInitializer>(
+        Creation::Eager,
+        [initialize = std::move(initialize)](const Platform::DiContainer&) {
+            return std::make_unique<CatalogInitializer>(initialize);
+        },
+        Contracts::HooksOnly);
+}
+
+template <class T>
+T& Required(const Platform::ObjectRef<T>& reference, const char* field) {
+    T* found = reference.Get();
+    if (found == nullptr) {
+        throw std::logic_error(std::string("MainSceneInstaller: '") + field +
+                               "' is missing or gone; set it in the main scene");
+    }
+    return *found;
+}
+
+}  // namespace
+
+void MainSceneInstaller::SetReferences(const SceneReferences& references) {
+    _camera3d = references.camera3d;
+    _camera2d = references.camera2d;
+    _mainCanvas = references.mainCanvas;
+    _uiRoot = references.uiRoot;
+    _dynamicUiRoot = references.dynamicUiRoot;
+}
+
+MainSceneInstaller::SceneReferences MainSceneInstaller::References() const {
+    return SceneReferences{_camera3d.Get(), _camera2d.Get(), _mainCanvas.Get(), _uiRoot.Get(),
+                           _dynamicUiRoot.Get()};
+}
+
+void MainSceneInstaller::Construct(Misc::PlayerProfile& playerProfile, Settings::GameSettings& gameSettings,
+                                   Settings::Ingredients& ingredients, Settings::Recipes& recipes,
+                                   Settings::RemoteValues& remoteValues) {
+    _playerProfile = &playerProfile;
+    _gameSettings = &gameSettings;
+    _ingredients = &ingredients;
+    _recipes = &recipes;
+    _remoteValues = &remoteValues;
+}
+
+void MainSceneInstaller::InjectFrom(const Platform::DiContainer& projectContainer) {
+    Settings::GameContent& content = projectContainer.Resolve<Settings::GameContent>();
+    Construct(projectContainer.Resolve<Misc::PlayerProfile>(), content.gameSettings, content.ingredients,
+              content.recipes, projectContainer.Resolve<Settings::RemoteValues>());
+}
+
+bool MainSceneInstaller::ReceivesDynamicUiRoot(std::type_index /*requester*/) {
+    return false;
+}
+
+void MainSceneInstaller::RequireReady() const {
+    if (_playerProfile == nullptr) {
+        throw std::logic_error(
+            "MainSceneInstaller: Construct was not called; inject the installer from the project scope "
+            "first");
+    }
+    if (_playerProfile->CurrentLevel() == nullptr) {
+        throw std::logic_error("MainSceneInstaller: the player profile has no current level");
+    }
+}
+
+void MainSceneInstaller::InstallBindings(Platform::DiContainer& container) const {
+    RequireReady();
+    Required(_camera3d, "camera3d");
+    Required(_camera2d, "camera2d");
+    Platform::Canvas& mainCanvas = Required(_mainCanvas, "mainCanvas");
+    Platform::Transform& uiRoot = Required(_uiRoot, "uiRoot");
+    Platform::Transform& dynamicUiRoot = Required(_dynamicUiRoot, "dynamicUiRoot");
+
+    using Events::Level::LevelMessenger;
+    using Platform::DiContainer;
+
+    container.BindInstance(*_gameSettings);
+    container.BindInstance(*_remoteValues);
+    container.Bind<Analytics::LevelAnalytics>(
+        Creation::Eager,
+        [](const DiContainer& c) {
+            return std::make_unique<Analytics::LevelAnalytics>(c.Resolve<LevelMessenger>(),
+                                                               c.Resolve<Platform::IPreferenceStore>(),
+                                                               c.Resolve<Platform::Clock>());
+        },
+        Contracts::HooksOnly);
+    container.Bind<Advertisement::LevelAd>(Creation::Eager, [](const DiContainer& c) {
+        return std::make_unique<Advertisement::LevelAd>(
+            c.Resolve<LevelMessenger>(), c.Resolve<Settings::RemoteValues>(),
+            c.Resolve<Platform::IPreferenceStore>(), c.Resolve<Platform::Clock>(),
+            c.Resolve<Platform::Input>());
+    });
+    container.BindInstance(*_ingredients);
+    BindCatalogInitializer(container, [ingredients = _ingredients] { ingredients->Initialize(); });
+    container.BindInstance(*_recipes);
+    BindCatalogInitializer(container, [recipes = _recipes] { recipes->Initialize(); });
+    container.Bind<LevelMessenger>(Creation::Lazy,
+                                   [](const DiContainer&) { return std::make_unique<LevelMessenger>(); });
+    container.Bind<ObjectInjector>(Creation::Lazy,
+                                   [](const DiContainer& c) { return std::make_unique<ObjectInjector>(c); });
+    container.Bind<Events::Ui::UiMessenger>(
+        Creation::Lazy, [](const DiContainer&) { return std::make_unique<Events::Ui::UiMessenger>(); });
+    container.Bind<InventorySystem::Inventory>(
+        Creation::Eager,
+        [startContents = _playerProfile->CurrentLevel()->StartIngredientIds()](const DiContainer& c) {
+            return std::make_unique<InventorySystem::Inventory>(c.Resolve<Settings::Ingredients>(),
+                                                                startContents);
+        });
+    container.Bind<CookingSystem::CookingTable>(Creation::Eager, [](const DiContainer& c) {
+        return std::make_unique<CookingSystem::CookingTable>(
+            c.Resolve<RecipeLibrarySystem::KnownRecipesLibrary>(), c.Resolve<Settings::Recipes>(),
+            c.Resolve<Settings::Ingredients>(), c.Resolve<CookingSystem::CookingService>(),
+            c.Resolve<LevelMessenger>(), c.Resolve<Settings::GameSettings>(), c.Resolve<Platform::Clock>());
+    });
+    container.Bind<CookingSystem::CookingService>(Creation::Eager, [](const DiContainer& c) {
+        return std::make_unique<CookingSystem::CookingService>(c.Resolve<Settings::Recipes>(),
+                                                               c.Resolve<Settings::Ingredients>());
+    });
+    container.Bind<Quests::QuestManager>(Creation::Eager, [](const DiContainer& c) {
+        return std::make_unique<Quests::QuestManager>(
+            c.Resolve<LevelMessenger>(), c.Resolve<Settings::Levels>(), c.Resolve<Settings::Ingredients>(),
+            c.Resolve<Misc::PlayerProfile>(), c.Resolve<Settings::GameSettings>(),
+            c.Resolve<Platform::TaskScope>());
+    });
+    container.Bind<RecipeLibrarySystem::KnownRecipesLibrary>(Creation::Eager, [](const DiContainer& c) {
+        auto library = std::make_unique<RecipeLibrarySystem::KnownRecipesLibrary>(
+            c.Resolve<LevelMessenger>(), c.Resolve<Settings::Recipes>(), c.Resolve<Settings::Ingredients>(),
+            c.Resolve<Settings::GameSettings>(), c.Resolve<Platform::IPreferenceStore>(),
+            c.Resolve<Platform::TaskScope>());
+        // Going to the background saves what was discovered, as leaving the level does.
+        library->ObserveApplicationPause(c.Resolve<Platform::Input>().ApplicationPause());
+        return library;
+    });
+    container.Bind<CameraPositionService>(Creation::Lazy, [camera3d = _camera3d, camera2d = _camera2d,
+                                                           canvas = _mainCanvas](const DiContainer&) {
+        return std::make_unique<CameraPositionService>(
+            Required(camera3d, "camera3d"), Required(camera2d, "camera2d"), Required(canvas, "mainCanvas"));
+    });
+    container.BindInstance(mainCanvas);
+    container.BindInstance(uiRoot, Contracts::TypeOnly,
+                           [](std::type_index requester) { return !ReceivesDynamicUiRoot(requester); });
+    container.BindInstance(dynamicUiRoot, Contracts::TypeOnly, &MainSceneInstaller::ReceivesDynamicUiRoot);
+}
+
+void MainSceneInstaller::RemapReferences(const Platform::CloneMap& map) {
+    map.Remap(_camera3d);
+    map.Remap(_camera2d);
+    map.Remap(_mainCanvas);
+    map.Remap(_uiRoot);
+    map.Remap(_dynamicUiRoot);
+}
+
+}  // namespace Game::Installers

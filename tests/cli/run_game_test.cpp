@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/storage/storage_test_support.h"
+
+namespace {
+
+std::string ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+int CountOf(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
+        ++count;
+    }
+    return count;
+}
+
+// Runs the game binary headless; returns its exit code, with standard error in `errors`.
+int RunGame(const std::string& arguments, std::string& errors) {
+    const std::filesystem::path errorFile = std::filesystem::temp_directory_path() /
+                                            ("pantrylab-run-game-" + std::to_string(::getpid()) + ".err");
+    const std::string command = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ") +
+                                PANTRYLAB_BINARY + " --headless " + arguments + " > /dev/null 2> " +
+                                errorFile.string();
+    const int status = std::system(command.c_str());
+    errors = ReadAll(errorFile);
+    std::filesystem::remove(errorFile);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(RunGame, StartsTheGameAndReportsTheGroupOnlyOnTheFirstRun) {
+    Platform::Testing::TempDirectory data;
+    std::string errors;
+    const std::string arguments = "--frames 240 --data-dir " + data.Path().string();
+
+    ASSERT_EQ(RunGame(arguments, errors), 0) << errors;
+    std::string log = ReadAll(data.Path() / "pantrylab.log");
+    EXPECT_NE(log.find("Advertising.IronSourceMediator"), std::string::npos) << log;
+    const std::size_t group = log.find(">>>>>>>>>0");
+    ASSERT_NE(group, std::string::npos) << log;
+    EXPECT_NE(log.find("SceneLoader: loaded MainScene", group), std::string::npos) << log;
+    EXPECT_NE(ReadAll(data.Path() / "analytics.jsonl").find("\"Retentionsd_0_day\""), std::string::npos);
+
+    ASSERT_EQ(RunGame(arguments, errors), 0) << errors;
+    log = ReadAll(data.Path() / "pantrylab.log");
+    EXPECT_EQ(CountOf(log, ">>>>>>>>>"), 1) << log;
+    EXPECT_EQ(CountOf(log, "SceneLoader: loaded MainScene"), 2) << log;
+    EXPECT_EQ(CountOf(log, "GameApplication: shut down"), 2) << log;
+}
+
+// A content folder that is the bundled one except for one replaced file.
+class ContentWithReplacedFile {
+public:
+    ContentWithReplacedFile(const std::string& relativePath, const std::string& text) {
+        const std::filesystem::path bundled = PANTRYLAB_CONTENT_DIR;
+        const std::filesystem::path replaced = relativePath;
+        for (const auto& entry : std::filesystem::directory_iterator(bundled)) {
+            if (entry.path().filename() != *replaced.begin()) {
+                std::filesystem::create_directory_symlink(entry.path(),
+                                                          _root.Path() / entry.path().filename());
+            }
+        }
+        const std::filesystem::path folder = bundled / replaced.parent_path();
+        std::filesystem::create_directories(_root.Path() / replaced.parent_path());
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            if (entry.path().filename() != replaced.filename()) {
+                std::filesystem::create_symlink(
+                    entry.path(), _root.Path() / replaced.parent_path() / entry.path().filename());
+            }
+        }
+        std::ofstream(_root.Path() / replaced) << text;
+    }
+
+    std::filesystem::path Path() const { return _root.Path(); }
+
+private:
+    Platform::Testing::TempDirectory _root;
+};
+
+TEST(RunGame, BrokenStartUpContentEndsTheRunWithOneLineNamingThePlace) {
+    struct Case {
+        const char* file;
+        std::string text;
+        std::string expected;
+    };
+    const std::string advertising =
+        "{\"name\": \"Ads\", \"components\": [{\"type\": \"AdvertisingManager\", "
+        "\"afterInterstitialCooldown\": "
+        "\"AfterInterstitialCooldown\", \"afterRewardedCooldown\": \"AfterRewardedCooldown\", "
+        "\"bannerAvailability\": \"BannerAvailability\", \"bannerStartLevel\": \"BannerStartLevel\", "
+        "\"mediatorType\": ";
+    const Case cases[] = {
+        {"catalog/levels.json", "{\"levels\": [", "levels.json"},
+        {"scenes/start.json", "{\"name\": \"Start\", \"roots\": [" + advertising + "\"NoSuchRecord\"}]}]}",
+         "property 'mediatorType' names no string record \"NoSuchRecord\""},
+        {"scenes/start.json",
+         "{\"name\": \"Start\", \"roots\": [" + advertising +
+             "\"MediatorType\"}]}, {\"name\": \"App\", \"components\": [{\"type\": \"ApplicationManager\", "
+             "\"groupId\": \"RemoteSettingsReady\"}]}]}",
+         "property 'groupId' names no string record \"RemoteSettingsReady\""},
+        {"scenes/start.json", "{\"name\": \"Start\", \"roots\": []}",
+         "expected one AdvertisingManager, found 0"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.expected);
+        ContentWithReplacedFile content(test.file, test.text);
+        Platform::Testing::TempDirectory data;
+        std::string errors;
+        EXPECT_EQ(RunGame("--frames 10 --content " + content.Path().string() + " --data-dir " +
+                              data.Path().string(),
+                          errors),
+                  1);
+        EXPECT_NE(errors.find(test.expected), std::string::npos) << errors;
+        EXPECT_EQ(CountOf(errors, "\n"), 1) << errors;
+    }
+}
+
+}  // namespace
