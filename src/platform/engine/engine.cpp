@@ -1,5 +1,6 @@
 #include "platform/engine/engine.h"
 
+#include "platform/audio/audio_components.h"
 #include "platform/camera/camera_components.h"
 #include "platform/core/log.h"
 #include "platform/input/sdl_input.h"
@@ -45,12 +46,14 @@ Engine::Engine(EngineSettings settings)
       _metrics(_window ? _window->PixelSize() : _settings.windowSize,
                _window && _window->Dpi() ? *_window->Dpi() : 160.0f),
       _renderer(MakeRenderer(_settings, _window.get())),
+      _audio(_loop, OpenAudioBackend(_loop.GetClock(), _settings.headless)),
       _loader(_scenes, _templates, _settings.buildList),
       _uiRenderer(_scenes, *_renderer) {
     if (_window) {
         _sdlInput = std::make_unique<SdlInput>(_loop, *_window, _input, _metrics);
     }
     RegisterUiComponents(_registry);
+    RegisterAudioComponents(_registry, _audio, *_mixer);
     RegisterCameraComponents(_registry);
     RegisterParticleComponents(_registry);
     RegisterPhysics2DComponents(_registry);

@@ -7,12 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/audio_mixer.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/frame_loop.h"
 #include "platform/input/input.h"
 #include "platform/reactive/frame_streams.h"
 #include "platform/reactive/subscription.h"
 #include "platform/render/render_backend.h"
 #include "platform/render/screen_metrics.h"
+#include "platform/resources/resource_store.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/scene/scene_manager.h"
@@ -63,6 +66,9 @@ public:
     EventSystem& Events() { return _events; }
     IRenderBackend& Renderer() { return *_renderer; }
     ScreenMetrics& Metrics() { return _metrics; }
+    AudioSystem& Audio() { return _audio; }
+    AudioMixer& Mixer() { return *_mixer; }
+    ResourceStore& Resources() { return _resources; }
     const EngineSettings& Settings() const { return _settings; }
 
     // Runs frames until the window closes, Quit() is called or `frames` frames have run. Headless runs
@@ -86,6 +92,9 @@ private:
     std::unique_ptr<SdlInput> _sdlInput;
     ComponentRegistry _registry;
     TemplateLibrary _templates{_settings.contentDir, _registry};
+    AudioSystem _audio;
+    std::unique_ptr<AudioMixer> _mixer = AudioMixer::CreateDefault();
+    ResourceStore _resources{_settings.contentDir, _loop.GetMainThreadQueue(), &_templates};
     SceneManager _scenes;
     SceneLoader _loader;
     TweenManager _tweens{_loop};
