@@ -1,0 +1,30 @@
+#pragma once
+
+#include "game/settings/ingredient.h"
+#include "game/ui/item_cell_view.h"
+#include "platform/math/vector.h"
+
+namespace Game::Ui {
+
+// The lookups of the cooking table view that the inventory view and the table drop area use; the
+// scene scope registers the table view under this contract.
+class ICookingTableView {
+public:
+    virtual ~ICookingTableView() = default;
+
+    // World position of the tool cell.
+    virtual Platform::Vector3 ToolCellWorldPosition() const = 0;
+    // The nearest ingredient cell to a world point (its depth ignored), an empty one preferred.
+    virtual ItemCellView::ItemCellViewInfo GetNearestCell(const Platform::Vector3& position) const = 0;
+    // The tool cell, with index -1.
+    virtual ItemCellView::ItemCellViewInfo GetToolCell() const = 0;
+    // The first ingredient cell holding this very ingredient object, or ItemCellViewInfo::Empty.
+    virtual ItemCellView::ItemCellViewInfo GetIngredientCell(
+        const Settings::IIngredient* ingredient) const = 0;
+    // The first empty ingredient cell, or ItemCellViewInfo::Empty.
+    virtual ItemCellView::ItemCellViewInfo GetEmptyCell() const = 0;
+    // A tool always; an ingredient while some table cell is empty.
+    virtual bool CanReceiveIngredient(const Settings::IIngredient* ingredient) const = 0;
+};
+
+}  // namespace Game::Ui

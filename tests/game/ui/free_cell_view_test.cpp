@@ -1,0 +1,71 @@
+#include "game/ui/free_cell_view.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "game/ui/hint_service.h"
+#include "platform/core/log.h"
+#include "play_field_fixture.h"
+
+namespace Game::Ui::Testing {
+namespace {
+
+TEST(FreeCellViewTest, TheSceneFreeCellIsNamedHiddenAndNeverFoundUnderThePointer) {
+    PlayField field({"tomato"});
+    Code::Ui::FreeCellView& freeCell = *field.freeCell;
+    EXPECT_EQ(freeCell.GetSceneObject().Name(), "FreeCell");
+    EXPECT_FALSE(freeCell.GetSceneObject().ActiveSelf());
+    freeCell.Assign(field.Item("tomato"));
+    EXPECT_TRUE(freeCell.GetSceneObject().ActiveSelf()) << "showing an item shows the cell";
+    const Vector2 over = field.At(*field.tableCells[0]);
+    freeCell.SetPosition(Vector3{over.x, over.y, 100.0f});
+    EXPECT_EQ(field.events.Raycast(field.Pixel(over)).object.Get(), &field.tableCells[0]->GetSceneObject())
+        << "the table cell under the free cell is found";
+}
+
+TEST(FreeCellViewTest, AFlightIgnoresPointerMovesAndRunsItsCompletionAtTheEnd) {
+    PlayField field({"tomato"});
+    Code::Ui::FreeCellView& freeCell = *field.freeCell;
+    int completions = 0;
+    freeCell.Move(Vector3{0.0f, 0.0f, 100.0f}, Vector3{200.0f, 400.0f, 100.0f}, 0.25f, [&] {
+        ++completions;
+        EXPECT_FALSE(freeCell.IsInMoving()) << "the flight is over when the completion runs";
+    });
+    EXPECT_TRUE(freeCell.GetSceneObject().ActiveSelf());
+    EXPECT_TRUE(freeCell.IsInMoving());
+    field.Frame();
+    const Vector3 onPath = freeCell.GetPosition();
+    freeCell.SetPosition(Vector3{-500.0f, -500.0f, 100.0f});
+    EXPECT_EQ(freeCell.GetPosition(), onPath);
+    EXPECT_GT(onPath.x, 0.0f);
+    field.RunFor(0.25);
+    EXPECT_EQ(completions, 1);
+    EXPECT_FLOAT_EQ(freeCell.GetPosition().x, 200.0f);
+    EXPECT_FLOAT_EQ(freeCell.GetPosition().y, 400.0f);
+    freeCell.SetPosition(Vector3{-500.0f, -500.0f, 100.0f});
+    EXPECT_FLOAT_EQ(freeCell.GetPosition().x, -500.0f);
+    freeCell.Move(Vector3{0.0f}, Vector3{0.0f}, 0.1f, nullptr);
+    field.RunFor(0.2);
+    EXPECT_FALSE(freeCell.IsInMoving()) << "a flight without completion ends as well";
+}
+
+TEST(FreeCellViewTest, AFreeCellThatWasNotInjectedRefusesToFly) {
+    PlayField field({});
+    Code::Ui::FreeCellView& second = Code::Ui::FreeCellView::CreateFreeCell(
+        *field.freeCellTemplate->GetComponent<Code::Ui::FreeCellView>(), field.canvasObject->GetTransform());
+    EXPECT_THROW(second.Move(Vector3{0.0f}, Vector3{1.0f}, 0.25f, nullptr), std::logic_error);
+}
+
+TEST(HintServiceTest, AHintIsAnInformationLine) {
+    PlayField field({});
+    Platform::CaptureLogSink log;
+    HintService hints(*field.cameraPositionService);
+    hints.ShowHint("Drag a tool onto the table");
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].level, Platform::LogLevel::Info);
+    EXPECT_EQ(log.Entries()[0].message, "Drag a tool onto the table");
+}
+
+}  // namespace
+}  // namespace Game::Ui::Testing
