@@ -139,17 +139,19 @@ TEST_F(QueuedAnalyticsServiceFixture, AFailedUploadIsRetriedWithBackOffUntilTheC
         collector.Handle(request, response);
     });
     CaptureLogSink log;
-    QueuedAnalyticsService service(Config(server.Url("/collect")), clock);
-    service.CustomEvent("Interstitial_show", {{"count", 1}, {"placement", "Interstitial_after_result"}});
-
-    ASSERT_TRUE(WaitFor([&] { return service.QueuedCount() == 0; }));
+    {
+        QueuedAnalyticsService service(Config(server.Url("/collect")), clock);
+        service.CustomEvent("Interstitial_show", {{"count", 1}, {"placement", "Interstitial_after_result"}});
+        ASSERT_TRUE(WaitFor([&] { return service.QueuedCount() == 0; }));
+        EXPECT_EQ(service.Uploader()->Failures(), 3u);
+    }
+    // The uploader has stopped, so the log is read without racing its thread.
     EXPECT_EQ(collector.Events(), (std::vector<std::string>{"Interstitial_show"}));
     EXPECT_EQ(server.Requests(), 4);
-    EXPECT_EQ(service.Uploader()->Failures(), 3u);
     // Only the first failure of a run of failures is logged, and the recovery once.
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);
     EXPECT_TRUE(log.Contains("(HTTP 503); they stay queued", LogLevel::Warning));
-    EXPECT_TRUE(WaitFor([&] { return log.Contains("work again", LogLevel::Info); }));
+    EXPECT_TRUE(log.Contains("work again", LogLevel::Info));
 }
 
 TEST_F(QueuedAnalyticsServiceFixture, StoppingDuringFailuresKeepsTheEventsForTheNextRun) {
