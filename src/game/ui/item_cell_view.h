@@ -150,13 +150,22 @@ public:
 
     // --- Pointer notifications ----------------------------------------------------------------------
 
+    // A cell in a scroll view starts its hold time and hands the press to the scroll view too.
     void OnPointerDown(Platform::PointerEventData& eventData) override;
+    // A cell in a scroll view hands the release to the scroll view too.
     void OnPointerUp(Platform::PointerEventData& eventData) override;
+    // Raises OnCellClick when the cell holds an ingredient.
     void OnPointerClick(Platform::PointerEventData& eventData) override;
+    // In a scroll view, a drag that begins within the hold time goes to the scroll view for the rest of
+    // the gesture; otherwise raises OnCellDragBegin unless the cell is ghostly or empty.
     void OnBeginDrag(Platform::PointerEventData& eventData) override;
+    // Raises OnCellDrag with the pointer's screen position unless the cell is ghostly or empty.
     void OnDrag(Platform::PointerEventData& eventData) override;
+    // Raises OnCellDragEnd with the catcher under the pointer, hands the cell to that catcher, and
+    // makes the cell interactable again.
     void OnEndDrag(Platform::PointerEventData& eventData) override;
 
+    // Retargets the scene data into a copied tree.
     void RemapReferences(const Platform::CloneMap& map) override;
 
 private:
