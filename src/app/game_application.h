@@ -65,9 +65,14 @@ struct GameApplicationSettings {
 
 // The running game: the engine, the platform services, the project scope (built once), the start
 // scene with the service objects, and the scene scope of the current level, rebuilt whenever the main
-// scene loads. Frame order of the lifecycle roles: scene components update, then the scene scope's
-// per-frame hooks; initialise-once hooks run when a scope is built (after its objects are injected);
-// dispose hooks when the scope ends (the main scene's, when it unloads; the project's, at shut-down).
+// scene loads. The lifecycle roles of a scope's objects run in this order:
+//   initialise-once  when the scope is built, after its eager objects exist and the scene's objects are
+//                    injected; in creation order
+//   tick             every frame in the update phase, after the scene components' updates: the project
+//                    scope, then the scene scope; in creation order
+//   dispose          when the scope ends, in reverse creation order: the scene scope's when the main
+//                    scene unloads (its coroutines end before its objects go, the hooks run after),
+//                    the project scope's at shut-down
 class GameApplication {
 public:
     static constexpr const char* APPLICATION_VERSION = "1.0.0";

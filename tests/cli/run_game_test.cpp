@@ -58,6 +58,26 @@ TEST(RunGame, StartsTheGameAndReportsTheGroupOnlyOnTheFirstRun) {
     EXPECT_EQ(CountOf(log, "GameApplication: shut down"), 2) << log;
 }
 
+TEST(RunGame, ATerminationSignalEndsTheRunInOrder) {
+    Platform::Testing::TempDirectory data;
+    std::string errors;
+    // No frame budget: the run lasts until the signal comes, well after the first level has loaded.
+    const std::string command =
+        std::string(
+            "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout --preserve-status "
+            "-s TERM 3 ") +
+        PANTRYLAB_BINARY + " --headless --data-dir " + data.Path().string() + " > /dev/null";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::string log = ReadAll(data.Path() / "pantrylab.log");
+    EXPECT_NE(log.find("SceneLoader: loaded MainScene"), std::string::npos) << log;
+    EXPECT_NE(log.find("GameApplication: shut down"), std::string::npos) << log;
+    const std::string prefs = std::string(PANTRYLAB_BINARY) + " prefs get knownRecipes --data-dir " +
+                              data.Path().string() + " > /dev/null";
+    EXPECT_EQ(std::system(prefs.c_str()), 0) << "the level's scope did not save the known recipes";
+}
+
 // A content folder that is the bundled one except for one replaced file.
 class ContentWithReplacedFile {
 public:
