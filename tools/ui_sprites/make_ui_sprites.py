@@ -1,0 +1,104 @@
+#!/usr/bin/env python3
+"""Draws the window and panel sprites of content/ui: rounded cards with a soft frame, the rounded
+primary button (white, tinted by its image colour) and the green check mark of the quest panel.
+
+A card sprite is drawn at the exact size of the rectangle that shows it, so its corners stay round;
+change the size here together with the template. Run from the repository root, then commit the PNGs:
+    python3 tools/ui_sprites/make_ui_sprites.py content/ui
+"""
+
+import math
+import struct
+import sys
+import zlib
+
+CARD = (0xFF, 0xF8, 0xEE)
+FRAME = (0xD9, 0xBF, 0x9C)
+WHITE = (0xFF, 0xFF, 0xFF)
+GREEN = (0x6B, 0xAF, 0x5B)
+
+# name: (width, height, corner radius, frame width, fill, frame); a frame width of 0 draws no frame.
+ROUNDED = {
+    "start_card": (920, 940, 48, 8, CARD, FRAME),
+    "level_completed_card": (980, 1120, 48, 8, CARD, FRAME),
+    "new_recipe_card": (1000, 1300, 48, 8, CARD, FRAME),
+    "header_card": (1040, 340, 40, 6, CARD, FRAME),
+    "primary_button": (620, 150, 56, 0, WHITE, WHITE),
+}
+CHECK_SIZE = 96
+
+
+def rounded_distance(px, py, width, height, radius):
+    # Signed distance from the pixel centre to the rounded rectangle's edge (negative inside).
+    x = abs(px + 0.5 - width / 2.0) - (width / 2.0 - radius)
+    y = abs(py + 0.5 - height / 2.0) - (height / 2.0 - radius)
+    outside = math.hypot(max(x, 0.0), max(y, 0.0))
+    inside = min(max(x, y), 0.0)
+    return outside + inside - radius
+
+
+def coverage(distance):
+    # Anti-aliasing: one pixel of soft edge.
+    return max(0.0, min(1.0, 0.5 - distance))
+
+
+def rounded_pixel(px, py, spec):
+    width, height, radius, frame, fill, frame_colour = spec
+    distance = rounded_distance(px, py, width, height, radius)
+    alpha = coverage(distance)
+    if frame > 0:
+        # Blend from the frame colour to the fill across the frame's inner edge.
+        inner = coverage(distance + frame)
+        colour = tuple(round(f * (1.0 - inner) + c * inner) for f, c in zip(frame_colour, fill))
+    else:
+        colour = fill
+    return colour + (round(alpha * 255),)
+
+
+def segment_distance(x, y, ax, ay, bx, by):
+    dx, dy = bx - ax, by - ay
+    t = max(0.0, min(1.0, ((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy)))
+    return math.hypot(x - (ax + t * dx), y - (ay + t * dy))
+
+
+def check_pixel(px, py, _spec):
+    # A green disc with a white tick (image rows run top to bottom).
+    size = CHECK_SIZE
+    x, y = px + 0.5, py + 0.5
+    disc = coverage(math.hypot(x - size / 2.0, y - size / 2.0) - size / 2.0 + 1.0)
+    stroke = size * 0.055
+    tick = min(segment_distance(x, y, size * 0.27, size * 0.52, size * 0.43, size * 0.68),
+               segment_distance(x, y, size * 0.43, size * 0.68, size * 0.74, size * 0.35))
+    white = coverage(tick - stroke)
+    colour = tuple(round(g * (1.0 - white) + w * white) for g, w in zip(GREEN, WHITE))
+    return colour + (round(disc * 255),)
+
+
+def write_png(path, width, height, pixel, spec):
+    rows = bytearray()
+    for py in range(height):
+        rows.append(0)  # no filter
+        for px in range(width):
+            rows += bytes(pixel(px, py, spec))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)  # 8-bit RGBA
+    with open(path, "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n")
+        out.write(chunk(b"IHDR", header))
+        out.write(chunk(b"IDAT", zlib.compress(bytes(rows), 9)))
+        out.write(chunk(b"IEND", b""))
+
+
+def main():
+    folder = sys.argv[1] if len(sys.argv) > 1 else "content/ui"
+    for name, spec in ROUNDED.items():
+        write_png(f"{folder}/{name}.png", spec[0], spec[1], rounded_pixel, spec)
+    write_png(f"{folder}/check.png", CHECK_SIZE, CHECK_SIZE, check_pixel, None)
+
+
+if __name__ == "__main__":
+    main()
