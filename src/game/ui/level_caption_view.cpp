@@ -1,0 +1,29 @@
+#include "game/ui/level_caption_view.h"
+
+#include <stdexcept>
+
+#include "platform/injection/di_container.h"
+#include "platform/scene/clone_map.h"
+
+namespace Game::Ui {
+
+std::string LevelCaptionView::Format(int levelNum) {
+    return "# " + std::to_string(levelNum);
+}
+
+void LevelCaptionView::InjectFrom(const Platform::DiContainer& container) {
+    Construct(container.Resolve<Misc::PlayerProfile>());
+}
+
+void LevelCaptionView::Construct(const Misc::PlayerProfile& playerProfile) {
+    if (!_text) {
+        throw std::logic_error("LevelCaptionView: the label is missing; set 'text' in the scene");
+    }
+    _text->SetText(Format(playerProfile.CurrentLevelNum()));
+}
+
+void LevelCaptionView::RemapReferences(const Platform::CloneMap& map) {
+    map.Remap(_text);
+}
+
+}  // namespace Game::Ui

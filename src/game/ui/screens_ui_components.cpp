@@ -1,0 +1,62 @@
+#include "game/ui/screens_ui_components.h"
+
+#include "game/ui/item_cell_view.h"
+#include "game/ui/level_caption_view.h"
+#include "game/ui/level_completed_window.h"
+#include "game/ui/new_recipe_window.h"
+#include "game/ui/quest_panel_line.h"
+#include "game/ui/quests_panel.h"
+#include "game/ui/start_game_window.h"
+#include "platform/scene/component_registry.h"
+
+namespace Game::Ui {
+namespace {
+
+using Platform::ComponentProperties;
+
+void ReadStartGameWindow(StartGameWindow& window, ComponentProperties& properties) {
+    window.SetConfirmButton(&properties.GetRequiredRef<Platform::Button>("confirmButton"));
+    window.SetLevelNumText(&properties.GetRequiredRef<Platform::Text>("levelNumText"));
+}
+
+void ReadLevelCompletedWindow(LevelCompletedWindow& window, ComponentProperties& properties) {
+    window.SetOkButton(&properties.GetRequiredRef<Platform::Button>("okButton"));
+    window.SetLevelNumText(&properties.GetRequiredRef<Platform::Text>("levelNumText"));
+    window.SetCompletedRecipeCells(properties.GetRefs<ItemCellView>("completedRecipeCells"));
+}
+
+void ReadNewRecipeWindow(NewRecipeWindow& window, ComponentProperties& properties) {
+    window.SetRecipeName(&properties.GetRequiredRef<Platform::Text>("recipeName"));
+    window.SetResultCell(&properties.GetRequiredRef<ItemCellView>("resultCell"));
+    window.SetIngredientsCells(properties.GetRefs<ItemCellView>("ingredientsCells"));
+    window.SetOkButton(&properties.GetRequiredRef<Platform::Button>("okButton"));
+    window.SetVisiblePart(&properties.GetRequiredRef<Platform::Transform>("visiblePart"));
+}
+
+void ReadQuestsPanel(QuestsPanel& panel, ComponentProperties& properties) {
+    panel.SetLineTemplate(&properties.GetRequiredRef<QuestPanelLine>("lineTemplate"));
+    panel.SetLinesRoot(&properties.GetRequiredRef<Platform::Transform>("linesRoot"));
+}
+
+void ReadQuestPanelLine(QuestPanelLine& line, ComponentProperties& properties) {
+    line.SetLabel(&properties.GetRequiredRef<Platform::Text>("text"));
+    line.SetCompletedFlag(&properties.GetRequiredRef<Platform::SceneObject>("completedFlag"));
+    line.SetCompletedQuestColor(properties.GetColor("completedQuestColor", line.CompletedQuestColor()));
+    line.SetIconImage(properties.GetRef<Platform::Image>("icon"));
+}
+
+}  // namespace
+
+void RegisterScreensUiComponents(Platform::ComponentRegistry& registry) {
+    registry.Register<StartGameWindow>("StartGameWindow", ReadStartGameWindow);
+    registry.Register<LevelCompletedWindow>("LevelCompletedWindow", ReadLevelCompletedWindow);
+    registry.Register<NewRecipeWindow>("NewRecipeWindow", ReadNewRecipeWindow);
+    registry.Register<QuestsPanel>("QuestsPanel", ReadQuestsPanel);
+    registry.Register<QuestPanelLine>("QuestPanelLine", ReadQuestPanelLine);
+    registry.Register<LevelCaptionView>("LevelCaptionView",
+                                        [](LevelCaptionView& view, ComponentProperties& properties) {
+                                            view.SetLabel(&properties.GetRequiredRef<Platform::Text>("text"));
+                                        });
+}
+
+}  // namespace Game::Ui
