@@ -42,8 +42,8 @@ def coverage(distance):
     return max(0.0, min(1.0, 0.5 - distance))
 
 
-def rounded_pixel(px, py, spec):
-    width, height, radius, frame, fill, frame_colour = spec
+def rounded_pixel(px, py, shape):
+    width, height, radius, frame, fill, frame_colour = shape
     distance = rounded_distance(px, py, width, height, radius)
     alpha = coverage(distance)
     if frame > 0:
@@ -61,7 +61,7 @@ def segment_distance(x, y, ax, ay, bx, by):
     return math.hypot(x - (ax + t * dx), y - (ay + t * dy))
 
 
-def check_pixel(px, py, _spec):
+def check_pixel(px, py, _shape):
     # A green disc with a white tick (image rows run top to bottom).
     size = CHECK_SIZE
     x, y = px + 0.5, py + 0.5
@@ -74,12 +74,12 @@ def check_pixel(px, py, _spec):
     return colour + (round(disc * 255),)
 
 
-def write_png(path, width, height, pixel, spec):
+def write_png(path, width, height, pixel, shape):
     rows = bytearray()
     for py in range(height):
         rows.append(0)  # no filter
         for px in range(width):
-            rows += bytes(pixel(px, py, spec))
+            rows += bytes(pixel(px, py, shape))
 
     def chunk(kind, data):
         body = kind + data
@@ -95,8 +95,8 @@ def write_png(path, width, height, pixel, spec):
 
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else "content/ui"
-    for name, spec in ROUNDED.items():
-        write_png(f"{folder}/{name}.png", spec[0], spec[1], rounded_pixel, spec)
+    for name, shape in ROUNDED.items():
+        write_png(f"{folder}/{name}.png", shape[0], shape[1], rounded_pixel, shape)
     write_png(f"{folder}/check.png", CHECK_SIZE, CHECK_SIZE, check_pixel, None)
 
 
