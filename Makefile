@@ -23,9 +23,11 @@ test: build
 bench: build
 	$(BUILD_DIR)/pantrylab_bench
 
-# The same tests under AddressSanitizer and UndefinedBehaviorSanitizer, in a build folder of their own.
+# The same tests under AddressSanitizer and UndefinedBehaviorSanitizer, in a build folder of their own
+# (line tables are enough for the sanitizers' reports).
 sanitize: deps
-	cmake -S . -B build-asan -DPANTRYLAB_SANITIZE=ON -DPANTRYLAB_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug $(CMAKE_FLAGS)
+	cmake -S . -B build-asan -DPANTRYLAB_SANITIZE=ON -DPANTRYLAB_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug \
+		-DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" $(CMAKE_FLAGS)
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
 
