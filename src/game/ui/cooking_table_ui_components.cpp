@@ -1,0 +1,38 @@
+#include "game/ui/cooking_table_ui_components.h"
+
+#include <string>
+#include <vector>
+
+#include "game/cooking/cooking_table.h"
+#include "game/ui/cooking_table_view.h"
+#include "platform/scene/component_registry.h"
+
+namespace Game::Ui {
+namespace {
+
+void ReadCookingTableView(CookingTableView& view, Platform::ComponentProperties& properties) {
+    view.SetToolCell(&properties.GetRequiredRef<ItemCellView>("toolCell"));
+    std::vector<ItemCellView*> cells = properties.GetRefs<ItemCellView>("ingredientCells");
+    if (cells.size() != static_cast<std::size_t>(CookingSystem::CookingTable::MAX_INGREDIENTS)) {
+        properties.Fail("ingredientCells", "expects " +
+                                               std::to_string(CookingSystem::CookingTable::MAX_INGREDIENTS) +
+                                               " cells, one per ingredient cell of the table, and has " +
+                                               std::to_string(cells.size()));
+    }
+    view.SetIngredientCells(cells);
+    view.SetResultCell(&properties.GetRequiredRef<ItemCellView>("resultCell"));
+    view.SetFxPoint(&properties.GetRequiredRef<Platform::Transform>("fxPoint"));
+    view.SetCookButton(&properties.GetRequiredRef<Platform::Button>("cookButton"));
+    view.SetCookingProgressBar(&properties.GetRequiredRef<Platform::Image>("cookingProgressBar"));
+    view.SetDescriptionText(&properties.GetRequiredRef<Platform::Text>("descriptionText"));
+    view.SetSuccessFx(properties.GetRefs<Platform::SceneObject>("successFx"));
+    view.SetFailFx(properties.GetRefs<Platform::SceneObject>("failFx"));
+}
+
+}  // namespace
+
+void RegisterCookingTableUiComponents(Platform::ComponentRegistry& registry) {
+    registry.Register<CookingTableView>("CookingTableView", ReadCookingTableView);
+}
+
+}  // namespace Game::Ui
