@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -15,10 +16,10 @@ TEST(ShowcaseSmoke, RendersARealSceneToAScreenshot) {
     auto shot = std::filesystem::temp_directory_path() /
                 ("pantrylab_showcase_" + std::to_string(::getpid()) + ".png");
     std::filesystem::remove(shot);
-    std::string command =
-        std::string("SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=dummy ") +
-        PANTRYLAB_SHOWCASE_BINARY + " --frames 10 --screenshot " + shot.string() + " > /dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ostringstream command;
+    command << "SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=dummy "
+            << PANTRYLAB_SHOWCASE_BINARY << " --frames 10 --screenshot " << shot.string() << " > /dev/null";
+    ASSERT_EQ(std::system(command.str().c_str()), 0);
 
     SDL_Surface* loaded = IMG_Load(shot.string().c_str());
     ASSERT_NE(loaded, nullptr) << IMG_GetError();
