@@ -5,6 +5,9 @@
 
 #include "app/main_scene_installer.h"
 #include "app/project_installer.h"
+#include "game/ui/cooking_table_ui_components.h"
+#include "game/ui/inventory_ui_components.h"
+#include "game/ui/screens_ui_components.h"
 #include "game/ui/support/ui_support_components.h"
 #include "platform/core/log.h"
 #include "platform/math/global_random.h"
@@ -137,6 +140,9 @@ void GameApplication::BuildProjectScope() {
 void GameApplication::RegisterComponents() {
     Platform::ComponentRegistry& registry = _engine->Registry();
     Ui::RegisterUiSupportComponents(registry);
+    Ui::RegisterInventoryUiComponents(registry);
+    Ui::RegisterCookingTableUiComponents(registry);
+    Ui::RegisterScreensUiComponents(registry);
     registry.Register<Installers::MainSceneInstaller>(
         "MainSceneInstaller",
         [](Installers::MainSceneInstaller& installer, Platform::ComponentProperties& p) {
@@ -146,6 +152,10 @@ void GameApplication::RegisterComponents() {
             references.mainCanvas = &p.GetRequiredRef<Platform::Canvas>("mainCanvas");
             references.uiRoot = &p.GetRequiredRef<Platform::Transform>("uiRoot");
             references.dynamicUiRoot = &p.GetRequiredRef<Platform::Transform>("dynamicUiRoot");
+            references.freeCellViewTemplate =
+                &p.GetRequiredRef<Code::Ui::FreeCellView>("freeCellViewTemplate");
+            references.cookingTableView = p.GetRef<Ui::CookingTableView>("cookingTableView");
+            references.inventoryView = p.GetRef<Ui::InventoryView>("inventoryView");
             installer.SetReferences(references);
         });
     _serviceComponents->Register(registry);

@@ -18,6 +18,9 @@
 #include "game/quests/quest_manager.h"
 #include "game/recipe_library/known_recipes_library.h"
 #include "game/settings/content_loader.h"
+#include "game/ui/cooking_table_catch_area.h"
+#include "game/ui/hint_service.h"
+#include "game/ui/i_object_injector.h"
 #include "game/ui/support/camera_position_service.h"
 #include "platform/core/clock.h"
 #include "platform/core/task_scope.h"
@@ -52,6 +55,16 @@ void BindCatalogInitializer(Platform::DiContainer& container, std::function<void
         Contracts::HooksOnly);
 }
 
+// The scope's object injector under the views' interface.
+class ObjectInjectorInterface final : public Ui::IObjectInjector {
+public:
+    explicit ObjectInjectorInterface(ObjectInjector& injector) : _injector(injector) {}
+    void InjectGO(Platform::SceneObject& object) override { _injector.InjectGO(object); }
+
+private:
+    ObjectInjector& _injector;
+};
+
 template <class T>
 T& Required(const Platform::ObjectRef<T>& reference, const char* field) {
     T* found = reference.Get();
@@ -70,6 +83,9 @@ void MainSceneInstaller::SetReferences(const SceneReferences& references) {
     _mainCanvas = references.mainCanvas;
     _uiRoot = references.uiRoot;
     _dynamicUiRoot = references.dynamicUiRoot;
+    _freeCellViewTemplate = references.freeCellViewTemplate;
+    _cookingTableView = references.cookingTableView;
+    _inventoryView = references.inventoryView;
 }
 
 MainSceneInstaller::SceneReferences MainSceneInstaller::References() const {
@@ -93,8 +109,10 @@ void MainSceneInstaller::InjectFrom(const Platform::DiContainer& projectContaine
               content.recipes, projectContainer.Resolve<Settings::RemoteValues>());
 }
 
-bool MainSceneInstaller::ReceivesDynamicUiRoot(std::type_index /*requester*/) {
-    return false;
+bool MainSceneInstaller::ReceivesDynamicUiRoot(std::type_index requester) {
+    return requester == std::type_index(typeid(Ui::InventoryView)) ||
+           requester == std::type_index(typeid(Ui::CookingTableView)) ||
+           requester == std::type_index(typeid(Ui::CookingTableCatchArea));
 }
 
 void MainSceneInstaller::RequireReady() const {
@@ -115,6 +133,7 @@ void MainSceneInstaller::InstallBindings(Platform::DiContainer& container) const
     Platform::Canvas& mainCanvas = Required(_mainCanvas, "mainCanvas");
     Platform::Transform& uiRoot = Required(_uiRoot, "uiRoot");
     Platform::Transform& dynamicUiRoot = Required(_dynamicUiRoot, "dynamicUiRoot");
+    const Code::Ui::FreeCellView& freeCellTemplate = Required(_freeCellViewTemplate, "freeCellViewTemplate");
 
     using Events::Level::LevelMessenger;
     using Platform::DiContainer;
@@ -143,6 +162,10 @@ void MainSceneInstaller::InstallBindings(Platform::DiContainer& container) const
                                    [](const DiContainer&) { return std::make_unique<LevelMessenger>(); });
     container.Bind<ObjectInjector>(Creation::Lazy,
                                    [](const DiContainer& c) { return std::make_unique<ObjectInjector>(c); });
+    // The views know the injector by its interface; the same injector serves both contracts.
+    container.Bind<Ui::IObjectInjector>(Creation::Lazy, [](const DiContainer& c) {
+        return std::make_unique<ObjectInjectorInterface>(c.Resolve<ObjectInjector>());
+    });
     container.Bind<Events::Ui::UiMessenger>(
         Creation::Lazy, [](const DiContainer&) { return std::make_unique<Events::Ui::UiMessenger>(); });
     container.Bind<InventorySystem::Inventory>(
@@ -182,6 +205,16 @@ void MainSceneInstaller::InstallBindings(Platform::DiContainer& container) const
             Required(camera3d, "camera3d"), Required(camera2d, "camera2d"), Required(canvas, "mainCanvas"));
     });
     container.BindInstance(mainCanvas);
+    container.Bind<Ui::HintService>(Creation::Lazy, [](const DiContainer& c) {
+        return std::make_unique<Ui::HintService>(c.Resolve<CameraPositionService>());
+    });
+    container.BindInstance(Code::Ui::FreeCellView::CreateFreeCell(freeCellTemplate, dynamicUiRoot));
+    if (Ui::CookingTableView* cookingTableView = _cookingTableView.Get()) {
+        container.BindInstance<Ui::ICookingTableView>(*cookingTableView);
+    }
+    if (Ui::InventoryView* inventoryView = _inventoryView.Get()) {
+        container.BindInstance(*inventoryView);
+    }
     container.BindInstance(uiRoot, Contracts::TypeOnly,
                            [](std::type_index requester) { return !ReceivesDynamicUiRoot(requester); });
     container.BindInstance(dynamicUiRoot, Contracts::TypeOnly, &MainSceneInstaller::ReceivesDynamicUiRoot);
@@ -193,6 +226,8 @@ void MainSceneInstaller::RemapReferences(const Platform::CloneMap& map) {
     map.Remap(_mainCanvas);
     map.Remap(_uiRoot);
     map.Remap(_dynamicUiRoot);
+    map.Remap(_cookingTableView);
+    map.Remap(_inventoryView);
 }
 
 }  // namespace Game::Installers

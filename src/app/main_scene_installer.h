@@ -6,6 +6,9 @@
 #include "game/settings/game_settings.h"
 #include "game/settings/ingredients.h"
 #include "game/settings/recipes.h"
+#include "game/ui/cooking_table_view.h"
+#include "game/ui/free_cell_view.h"
+#include "game/ui/inventory_view.h"
 #include "platform/camera/camera.h"
 #include "platform/injection/di_container.h"
 #include "platform/scene/component.h"
@@ -30,6 +33,11 @@ public:
         // Parent node of the user interface, and the one for items that move during drags.
         Platform::Transform* uiRoot = nullptr;
         Platform::Transform* dynamicUiRoot = nullptr;
+        // The template of the free cell, made under the dynamic root when the scope is built.
+        const Code::Ui::FreeCellView* freeCellViewTemplate = nullptr;
+        // The play-field views; a scene without one registers nothing for it.
+        Ui::CookingTableView* cookingTableView = nullptr;
+        Ui::InventoryView* inventoryView = nullptr;
     };
 
     MainSceneInstaller() = default;
@@ -47,8 +55,8 @@ public:
 
     // Registers the scene scope into `container`, whose parent is the project scope. The container must
     // also serve the scene's Platform::TaskScope and the engine services. The inventory's start
-    // contents are read from the profile's current level now. Throws std::logic_error before
-    // Construct or when a scene reference is missing.
+    // contents are read from the profile's current level now, and the free cell is made. Throws
+    // std::logic_error before Construct or when a required scene reference is missing.
     void InstallBindings(Platform::DiContainer& container) const;
 
     // Whether a requester of the UI parent node receives the dynamic root (the inventory view, the
@@ -65,6 +73,9 @@ private:
     Platform::ObjectRef<Platform::Canvas> _mainCanvas;
     Platform::ObjectRef<Platform::Transform> _uiRoot;
     Platform::ObjectRef<Platform::Transform> _dynamicUiRoot;
+    Platform::ObjectRef<const Code::Ui::FreeCellView> _freeCellViewTemplate;
+    Platform::ObjectRef<Ui::CookingTableView> _cookingTableView;
+    Platform::ObjectRef<Ui::InventoryView> _inventoryView;
     Settings::GameSettings* _gameSettings = nullptr;
     Settings::Ingredients* _ingredients = nullptr;
     Settings::Recipes* _recipes = nullptr;

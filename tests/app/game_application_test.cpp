@@ -12,6 +12,8 @@
 #include "game/inventory/inventory.h"
 #include "game/misc/player_profile.h"
 #include "game/recipe_library/known_recipes_library.h"
+#include "game/ui/level_completed_window.h"
+#include "game/ui/start_game_window.h"
 #include "platform/core/log.h"
 #include "remote_config/remotes_controller.h"
 
@@ -117,15 +119,21 @@ TEST_F(GameApplicationTest, ALevelChangeBuildsANewSceneScopeAndKeepsTheProfile) 
     auto& firstTable = installation.FromScene<CookingSystem::CookingTable>();
     ASSERT_TRUE(firstTable.PutIngredient(ingredients.GetIngredient("knife"), 0));
 
-    // What confirming the level-completed window does.
-    profile.NextLevel();
-    Platform::SceneLoader& loader = app.Engine().Loader();
-    loader.UnloadScene(1, [&loader] { loader.LoadSceneAdditive(GameApplication::MAIN_SCENE_NAME); });
+    // The player starts the level in the start window and, later, confirms the level-completed window.
+    Platform::Scene* level = app.Engine().Scenes().FindScene(GameApplication::MAIN_SCENE_NAME);
+    auto* startWindow = level->Find("Canvas/StartWindow")->GetComponent<Ui::StartGameWindow>();
+    startWindow->ConfirmButton()->OnClick().Invoke();
+    const std::vector<std::string> events = installation.analytics->Names();
+    EXPECT_NE(std::find(events.begin(), events.end(), "Level_start"), events.end());
+    level->Find("Canvas/LevelCompletedWindow")->GetComponent<Ui::LevelCompletedWindow>()->OkClicked();
     ASSERT_TRUE(installation.RunUntilMainSceneLoads(2));
     ASSERT_NE(app.SceneScope(), nullptr);
 
     EXPECT_EQ(&installation.FromScene<Misc::PlayerProfile>(), &profile);
     EXPECT_EQ(profile.CurrentLevelNum(), 2);
+    // The start was confirmed in this run, so the new level's start window stays hidden.
+    level = app.Engine().Scenes().FindScene(GameApplication::MAIN_SCENE_NAME);
+    EXPECT_FALSE(level->Find("Canvas/StartWindow")->ActiveSelf());
     EXPECT_EQ(Ids(installation.FromScene<InventorySystem::Inventory>()),
               app.Content().levels.GetLevel(2)->StartIngredientIds());
     auto& table = installation.FromScene<CookingSystem::CookingTable>();

@@ -25,13 +25,20 @@ int CountOf(const std::string& text, const std::string& part) {
     return count;
 }
 
+// Joins the pieces of a shell command (through a stream: GCC 12 misreads chains of string additions).
+template <class... Parts>
+std::string Command(const Parts&... parts) {
+    std::ostringstream command;
+    (command << ... << parts);
+    return command.str();
+}
+
 // Runs the game binary headless; returns its exit code, with standard error in `errors`.
 int RunGame(const std::string& arguments, std::string& errors) {
-    const std::filesystem::path errorFile = std::filesystem::temp_directory_path() /
-                                            ("pantrylab-run-game-" + std::to_string(::getpid()) + ".err");
-    const std::string command = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ") +
-                                PANTRYLAB_BINARY + " --headless " + arguments + " > /dev/null 2> " +
-                                errorFile.string();
+    const std::filesystem::path errorFile =
+        std::filesystem::temp_directory_path() / Command("pantrylab-run-game-", ::getpid(), ".err");
+    const std::string command = Command("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ", PANTRYLAB_BINARY,
+                                        " --headless ", arguments, " > /dev/null 2> ", errorFile.string());
     const int status = std::system(command.c_str());
     errors = ReadAll(errorFile);
     std::filesystem::remove(errorFile);
@@ -41,7 +48,7 @@ int RunGame(const std::string& arguments, std::string& errors) {
 TEST(RunGame, StartsTheGameAndReportsTheGroupOnlyOnTheFirstRun) {
     Platform::Testing::TempDirectory data;
     std::string errors;
-    const std::string arguments = "--frames 240 --data-dir " + data.Path().string();
+    const std::string arguments = Command("--frames 240 --data-dir ", data.Path().string());
 
     ASSERT_EQ(RunGame(arguments, errors), 0) << errors;
     std::string log = ReadAll(data.Path() / "pantrylab.log");
@@ -63,18 +70,16 @@ TEST(RunGame, ATerminationSignalEndsTheRunInOrder) {
     std::string errors;
     // No frame budget: the run lasts until the signal comes, well after the first level has loaded.
     const std::string command =
-        std::string(
-            "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout --preserve-status "
-            "-s TERM 3 ") +
-        PANTRYLAB_BINARY + " --headless --data-dir " + data.Path().string() + " > /dev/null";
+        Command("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout --preserve-status -s TERM 3 ",
+                PANTRYLAB_BINARY, " --headless --data-dir ", data.Path().string(), " > /dev/null");
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     const std::string log = ReadAll(data.Path() / "pantrylab.log");
     EXPECT_NE(log.find("SceneLoader: loaded MainScene"), std::string::npos) << log;
     EXPECT_NE(log.find("GameApplication: shut down"), std::string::npos) << log;
-    const std::string prefs = std::string(PANTRYLAB_BINARY) + " prefs get knownRecipes --data-dir " +
-                              data.Path().string() + " > /dev/null";
+    const std::string prefs = Command(PANTRYLAB_BINARY, " prefs get knownRecipes --data-dir ",
+                                      data.Path().string(), " > /dev/null");
     EXPECT_EQ(std::system(prefs.c_str()), 0) << "the level's scope did not save the known recipes";
 }
 
@@ -121,12 +126,14 @@ TEST(RunGame, BrokenStartUpContentEndsTheRunWithOneLineNamingThePlace) {
         "\"mediatorType\": ";
     const Case cases[] = {
         {"catalog/levels.json", "{\"levels\": [", "levels.json"},
-        {"scenes/start.json", "{\"name\": \"Start\", \"roots\": [" + advertising + "\"NoSuchRecord\"}]}]}",
+        {"scenes/start.json",
+         Command("{\"name\": \"Start\", \"roots\": [", advertising, "\"NoSuchRecord\"}]}]}"),
          "property 'mediatorType' names no string record \"NoSuchRecord\""},
         {"scenes/start.json",
-         "{\"name\": \"Start\", \"roots\": [" + advertising +
+         Command(
+             "{\"name\": \"Start\", \"roots\": [", advertising,
              "\"MediatorType\"}]}, {\"name\": \"App\", \"components\": [{\"type\": \"ApplicationManager\", "
-             "\"groupId\": \"RemoteSettingsReady\"}]}]}",
+             "\"groupId\": \"RemoteSettingsReady\"}]}]}"),
          "property 'groupId' names no string record \"RemoteSettingsReady\""},
         {"scenes/start.json", "{\"name\": \"Start\", \"roots\": []}",
          "expected one AdvertisingManager, found 0"},
@@ -136,8 +143,8 @@ TEST(RunGame, BrokenStartUpContentEndsTheRunWithOneLineNamingThePlace) {
         ContentWithReplacedFile content(test.file, test.text);
         Platform::Testing::TempDirectory data;
         std::string errors;
-        EXPECT_EQ(RunGame("--frames 10 --content " + content.Path().string() + " --data-dir " +
-                              data.Path().string(),
+        EXPECT_EQ(RunGame(Command("--frames 10 --content ", content.Path().string(), " --data-dir ",
+                                  data.Path().string()),
                           errors),
                   1);
         EXPECT_NE(errors.find(test.expected), std::string::npos) << errors;
