@@ -1,4 +1,5 @@
-// Command line of the game: `pantrylab` plays, `pantrylab check` validates content.
+// Command line of the game: `pantrylab` plays, `pantrylab check` validates content, `pantrylab autoplay`
+// lets the bot play.
 #include <CLI/CLI.hpp>
 
 #include <exception>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "app/prefs_command.h"
+#include "cli/autoplay_command.h"
 #include "cli/check_command.h"
 #include "cli/game_options.h"
 #include "cli/run_game.h"
@@ -57,6 +59,18 @@ int main(int argc, char** argv) {
     prefs->add_option("words", prefsArgs, "list, get KEY or delete-all");
     bool prefsYes = false;
     prefs->add_flag("--yes", prefsYes, "delete-all without asking");
+    CLI::App* autoplay = app.add_subcommand(
+        "autoplay",
+        "Play levels with a bot that taps and drags like a player; exit 0 when all are completed");
+    Game::Autoplay::AutoplaySettings autoplaySettings;
+    autoplay->add_option("--levels", autoplaySettings.levels, "Levels to play (default 3)")
+        ->check([](const std::string& text) { return CheckPositiveCount(text, "levels"); });
+    autoplay
+        ->add_option("--frame-budget", autoplaySettings.levelFrameBudget,
+                     "Frames a level may take before the bot gives up (default 12000)")
+        ->check([](const std::string& text) { return CheckPositiveCount(text, "frames"); });
+    bool autoplayTrace = false;
+    autoplay->add_flag("--trace", autoplayTrace, "Describe every gesture of the bot on standard error");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -79,10 +93,21 @@ int main(int argc, char** argv) {
             }
             return RunPrefsCommand(prefsDir, prefsArgs, std::cin, std::cout, std::cerr);
         }
+        if (autoplay->parsed() && options.frames) {
+            std::cerr << "pantrylab autoplay: --frames does not apply; a level's frames are limited by "
+                         "--frame-budget\n";
+            return 2;
+        }
         if (adReachability) {
             options.adNetwork.reachability = Platform::ParseNetworkReachabilityMode(*adReachability);
         }
         options.dataDir = Platform::Paths::DataDirectory(dataDir);
+        if (autoplay->parsed()) {
+            if (autoplayTrace) {
+                autoplaySettings.trace = &std::cerr;
+            }
+            return RunAutoplayCommand(options, autoplaySettings, std::cout, std::cerr);
+        }
         return RunGame(options);
     } catch (const std::exception& error) {
         std::cerr << "pantrylab: " << error.what() << "\n";

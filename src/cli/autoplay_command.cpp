@@ -1,0 +1,95 @@
+#include "cli/autoplay_command.h"
+
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <memory>
+
+#include "app/game_application.h"
+#include "game/settings/content_error.h"
+#include "platform/core/log.h"
+
+namespace {
+
+// The bot's lines own standard output; of the game's log only warnings and errors reach the console
+// (the whole log goes to the data folder's file, as in every run).
+class AutoplayConsoleSink final : public Platform::ILogSink {
+public:
+    explicit AutoplayConsoleSink(std::ostream& err) : _err(err) {}
+    void Write(Platform::LogLevel level, std::string_view message) override {
+        if (level != Platform::LogLevel::Info) {
+            _err << message << std::endl;
+        }
+    }
+
+private:
+    std::ostream& _err;
+};
+
+}  // namespace
+
+std::string CheckPositiveCount(const std::string& text, const std::string& things) {
+    long long value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || stop != end || value < 1 ||
+        value > std::numeric_limits<std::int32_t>::max()) {
+        return "expected a whole number of " + things + ", 1 or more; got '" + text + "'";
+    }
+    return {};
+}
+
+int RunAutoplayCommand(const GameOptions& options, const Game::Autoplay::AutoplaySettings& autoplay,
+                       std::ostream& out, std::ostream& err) {
+    AutoplayConsoleSink console(err);
+    auto consoleAttached = Platform::Log::Attach(console);
+    Platform::FileLogSink file((options.dataDir / "pantrylab.log").string());
+    auto fileAttached = Platform::Log::Attach(file);
+
+    Game::GameApplicationSettings settings;
+    settings.contentDir = options.contentDir;
+    settings.dataDir = options.dataDir;
+    settings.headless = options.headless;
+    if (auto size = ParseWindowSize(options.window)) {
+        settings.windowSize = *size;
+    }
+    settings.keepLastFrame = options.screenshot.has_value();
+    settings.remoteSettingsUrl = options.remoteSettingsUrl;
+    settings.analyticsUrl = options.analyticsUrl;
+    settings.adNetwork = options.adNetwork;
+    settings.seed = options.seed;
+
+    std::unique_ptr<Game::GameApplication> game;
+    try {
+        game = std::make_unique<Game::GameApplication>(
+            settings, Game::GameApplication::CreateDefaultServices(settings));
+    } catch (const Game::Settings::ContentError& error) {
+        err << error.what() << "\n";
+        return 1;
+    }
+
+    bool completed = false;
+    std::int64_t frames = 0;
+    int levels = 0;
+    {
+        Game::Autoplay::Autoplay bot(*game, autoplay, out);
+        completed = bot.Run();
+        frames = bot.Frames();
+        levels = bot.LevelsCompleted();
+        for (const std::string& note : bot.Notes()) {
+            err << "autoplay: note: " << note << "\n";
+        }
+        if (!completed) {
+            err << "autoplay: " << bot.Failure() << "\n";
+        }
+    }
+    bool saved = true;
+    if (options.screenshot && !game->Engine().SaveScreenshot(*options.screenshot)) {
+        saved = false;
+    }
+    saved = game->Shutdown() && saved;
+    if (completed) {
+        out << "autoplay: completed " << levels << " levels in " << frames << " frames" << std::endl;
+    }
+    return completed && saved ? 0 : 1;
+}

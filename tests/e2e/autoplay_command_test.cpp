@@ -1,0 +1,115 @@
+// `pantrylab autoplay` as a user runs it: the game binary in its own process, headless.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/storage/storage_test_support.h"
+
+namespace {
+
+struct ProcessRun {
+    int exitCode = -1;
+    std::vector<std::string> out;
+    std::string err;
+};
+
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+class AutoplayCommandTest : public ::testing::Test {
+protected:
+    // Runs the game binary with `arguments` on the test's data folder.
+    ProcessRun Pantrylab(const std::string& arguments) {
+        const std::string binary = PANTRYLAB_BINARY;
+        const std::filesystem::path out = _outputs.Path() / "out.txt";
+        const std::filesystem::path err = _outputs.Path() / "err.txt";
+        std::string command = "SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=dummy ";
+        command += binary;
+        command += " " + arguments + " --data-dir " + dataDir.Path().string();
+        command += " > " + out.string() + " 2> " + err.string();
+        const int status = std::system(command.c_str());
+        ProcessRun run;
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.out = Lines(ReadText(out));
+        run.err = ReadText(err);
+        return run;
+    }
+
+    Platform::Testing::TempDirectory dataDir;
+
+private:
+    Platform::Testing::TempDirectory _outputs;
+};
+
+TEST_F(AutoplayCommandTest, PlaysTheLevelsClosesTheAdsAndTheNextRunGoesOn) {
+    const ProcessRun first = Pantrylab("autoplay --levels 2 --headless --seed 3 --trace");
+
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    ASSERT_EQ(first.out.size(), 3u) << first.err;
+    EXPECT_EQ(first.out[0], "level 1 complete");
+    EXPECT_EQ(first.out[1], "level 2 complete");
+    EXPECT_TRUE(std::regex_match(first.out[2], std::regex("autoplay: completed 2 levels in [0-9]+ frames")))
+        << first.out[2];
+    // Level 2 is the first with interstitials; the bot waits out the countdown and closes it.
+    EXPECT_NE(first.err.find("on the ad's close button"), std::string::npos) << first.err;
+    EXPECT_EQ(first.err.find("autoplay: note:"), std::string::npos) << first.err;
+
+    const ProcessRun index = Pantrylab("prefs get currentLevelIndex");
+    ASSERT_EQ(index.exitCode, 0) << index.err;
+    EXPECT_EQ(index.out, (std::vector<std::string>{"2"}));
+    const ProcessRun known = Pantrylab("prefs get knownRecipes");
+    ASSERT_EQ(known.exitCode, 0) << known.err;
+    ASSERT_EQ(known.out.size(), 1u);
+    const auto recipes = nlohmann::json::parse(known.out[0]).get<std::vector<std::string>>();
+    EXPECT_NE(std::find(recipes.begin(), recipes.end(), "chopped_tomato"), recipes.end()) << known.out[0];
+    EXPECT_NE(std::find(recipes.begin(), recipes.end(), "fried_egg"), recipes.end()) << known.out[0];
+
+    const ProcessRun second = Pantrylab("autoplay --levels 1 --headless --seed 3");
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    ASSERT_FALSE(second.out.empty());
+    EXPECT_EQ(second.out[0], "level 3 complete");
+}
+
+TEST_F(AutoplayCommandTest, BadOptionsAndAnExhaustedBudgetEndWithTheReason) {
+    struct Case {
+        std::string arguments;
+        int exitCode;
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {"autoplay --levels 0 --headless", 105,
+         "--levels: expected a whole number of levels, 1 or more; got '0'"},
+        {"autoplay --levels many --headless", 105, "--levels: expected a whole number of levels"},
+        {"autoplay --frame-budget -5 --headless", 105, "--frame-budget: expected a whole number of frames"},
+        {"autoplay --frames 100 --headless", 2, "--frame-budget"},
+        {"autoplay --frame-budget 30 --headless", 1, "the first level was not completed within 30 frames"},
+    };
+    for (const Case& c : cases) {
+        const ProcessRun run = Pantrylab(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.arguments << "\n" << run.err;
+        EXPECT_TRUE(run.out.empty()) << c.arguments;
+    }
+}
+
+}  // namespace
