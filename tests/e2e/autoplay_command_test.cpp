@@ -102,7 +102,11 @@ TEST_F(AutoplayCommandTest, BadOptionsAndAnExhaustedBudgetEndWithTheReason) {
         {"autoplay --levels many --headless", 105, "--levels: expected a whole number of levels"},
         {"autoplay --frame-budget -5 --headless", 105, "--frame-budget: expected a whole number of frames"},
         {"autoplay --frames 100 --headless", 2, "--frame-budget"},
-        {"autoplay --frame-budget 30 --headless", 1, "the first level was not completed within 30 frames"},
+        {"autoplay --frame-budget 30 --headless", 1,
+         "autoplay: the first level was not completed within 30 frames"},
+        // Enough to start the first level, not to finish it.
+        {"autoplay --frame-budget 400 --headless", 1,
+         "autoplay: level 1 was not completed within 400 frames ("},
     };
     for (const Case& c : cases) {
         const ProcessRun run = Pantrylab(c.arguments);
