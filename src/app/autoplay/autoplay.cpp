@@ -594,16 +594,19 @@ void Autoplay::TakeResult(Ui::CookingTableView& table) {
     Ui::ItemCellView* result = table.ResultCell();
     auto* area = _screen.Find<Ui::ResultTouchCatcher>();
     // Taps on the result cell and taps anywhere on the field take turns.
-    const bool anywhere = (_takeAttempts + static_cast<int>(_cookIndex)) % 2 == 1;
+    const bool preferAnywhere = (_takeAttempts + static_cast<int>(_cookIndex)) % 2 == 1;
     std::optional<Platform::Vector2> point;
-    if (anywhere && area != nullptr) {
+    bool anywhere = false;
+    if (preferAnywhere && area != nullptr) {
         point = _screen.FindClickPoint(area->GetSceneObject());
+        anywhere = point.has_value();
     }
     if (!point && result != nullptr) {
         point = _screen.FindClickPoint(result->GetSceneObject());
     }
     if (!point && area != nullptr) {
         point = _screen.FindClickPoint(area->GetSceneObject());
+        anywhere = point.has_value();
     }
     if (!point) {
         if (StageFrames() > BOT_TAKE_WAIT_FRAMES) {
@@ -612,7 +615,7 @@ void Autoplay::TakeResult(Ui::CookingTableView& table) {
         }
         return;
     }
-    TapAt(*point, "the result " + cook.result + (anywhere ? " (anywhere on the field)" : ""));
+    TapAt(*point, "the result " + cook.result + (anywhere ? " (on the field's result touch area)" : ""));
     SetStage(CookStage::Taking);
 }
 
