@@ -1,4 +1,5 @@
 #include "cli/autoplay_command.h"
+#include "cli/run_game.h"
 
 #include <charconv>
 #include <cstdint>
@@ -6,7 +7,6 @@
 #include <memory>
 
 #include "app/game_application.h"
-#include "game/settings/content_error.h"
 #include "platform/core/log.h"
 
 namespace {
@@ -46,25 +46,8 @@ int RunAutoplayCommand(const GameOptions& options, const Game::Autoplay::Autopla
     Platform::FileLogSink file((options.dataDir / "pantrylab.log").string());
     auto fileAttached = Platform::Log::Attach(file);
 
-    Game::GameApplicationSettings settings;
-    settings.contentDir = options.contentDir;
-    settings.dataDir = options.dataDir;
-    settings.headless = options.headless;
-    if (auto size = ParseWindowSize(options.window)) {
-        settings.windowSize = *size;
-    }
-    settings.keepLastFrame = options.screenshot.has_value();
-    settings.remoteSettingsUrl = options.remoteSettingsUrl;
-    settings.analyticsUrl = options.analyticsUrl;
-    settings.adNetwork = options.adNetwork;
-    settings.seed = options.seed;
-
-    std::unique_ptr<Game::GameApplication> game;
-    try {
-        game = std::make_unique<Game::GameApplication>(
-            settings, Game::GameApplication::CreateDefaultServices(settings));
-    } catch (const Game::Settings::ContentError& error) {
-        err << error.what() << "\n";
+    std::unique_ptr<Game::GameApplication> game = CreateGame(options, err);
+    if (!game) {
         return 1;
     }
 

@@ -19,12 +19,7 @@ extern "C" void OnQuitSignal(int /*signal*/) {
 
 }  // namespace
 
-int RunGame(const GameOptions& options) {
-    Platform::ConsoleLogSink console;
-    auto consoleAttached = Platform::Log::Attach(console);
-    Platform::FileLogSink file((options.dataDir / "pantrylab.log").string());
-    auto fileAttached = Platform::Log::Attach(file);
-
+std::unique_ptr<Game::GameApplication> CreateGame(const GameOptions& options, std::ostream& err) {
     Game::GameApplicationSettings settings;
     settings.contentDir = options.contentDir;
     settings.dataDir = options.dataDir;
@@ -43,7 +38,20 @@ int RunGame(const GameOptions& options) {
         game = std::make_unique<Game::GameApplication>(
             settings, Game::GameApplication::CreateDefaultServices(settings));
     } catch (const Game::Settings::ContentError& error) {
-        std::cerr << error.what() << "\n";
+        err << error.what() << "\n";
+        return nullptr;
+    }
+    return game;
+}
+
+int RunGame(const GameOptions& options) {
+    Platform::ConsoleLogSink console;
+    auto consoleAttached = Platform::Log::Attach(console);
+    Platform::FileLogSink file((options.dataDir / "pantrylab.log").string());
+    auto fileAttached = Platform::Log::Attach(file);
+
+    std::unique_ptr<Game::GameApplication> game = CreateGame(options, std::cerr);
+    if (!game) {
         return 1;
     }
 

@@ -1,6 +1,17 @@
 #pragma once
 
+#include <memory>
+#include <ostream>
+
 #include "cli/game_options.h"
+
+namespace Game {
+class GameApplication;
+}
+
+// Composes the game for the chosen options; nothing (with the content error's one line on `err`)
+// when the content cannot be loaded.
+std::unique_ptr<Game::GameApplication> CreateGame(const GameOptions& options, std::ostream& err);
 
 // Runs the game with the chosen options until the window closes or the frame budget is spent.
 // Returns the process exit code.
