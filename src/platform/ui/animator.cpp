@@ -10,7 +10,12 @@
 
 namespace Platform {
 
-Animator::Animator(const Animator& other) : CopyableComponent<Animator>(other), _clips(other._clips) {}
+Animator::Animator(const Animator& other) : CopyableComponent<Animator>(other), _clips(other._clips) {
+    _behaviours.reserve(other._behaviours.size());
+    for (const AttachedBehaviour& attached : other._behaviours) {
+        _behaviours.push_back({attached.clipId, attached.behaviour->Clone()});
+    }
+}
 
 void Animator::SetClips(std::vector<AnimationClip> clips) {
     Stop();
@@ -28,6 +33,48 @@ void Animator::LoadClips(const nlohmann::json& clips, std::string_view where) {
         loaded.push_back(AnimationClip::FromJson(clip, where));
     }
     SetClips(std::move(loaded));
+}
+
+AnimatorStateBehaviour& Animator::AddBehaviour(std::string_view clipName,
+                                               std::unique_ptr<AnimatorStateBehaviour> behaviour) {
+    if (!behaviour) {
+        throw std::invalid_argument("Animator: no state behaviour given for clip '" + std::string(clipName) +
+                                    "'");
+    }
+    const AnimationClip* clip = FindClip(StringToHash(clipName));
+    if (clip == nullptr) {
+        throw std::invalid_argument("Animator: no clip '" + std::string(clipName) +
+                                    "' to attach a state behaviour to");
+    }
+    _behaviours.push_back({clip->id, std::move(behaviour)});
+    return *_behaviours.back().behaviour;
+}
+
+std::vector<AnimatorStateBehaviour*> Animator::GetBehaviours() const {
+    std::vector<AnimatorStateBehaviour*> behaviours;
+    behaviours.reserve(_behaviours.size());
+    for (const AttachedBehaviour& attached : _behaviours) {
+        behaviours.push_back(attached.behaviour.get());
+    }
+    return behaviours;
+}
+
+void Animator::InjectFrom(const DiContainer& container) {
+    for (AnimatorStateBehaviour* behaviour : GetBehaviours()) {
+        if (auto* injectable = dynamic_cast<IInjectable*>(behaviour)) {
+            injectable->InjectFrom(container);
+        }
+    }
+}
+
+// By index: a behaviour may attach another one while it is told.
+template <class Notify>
+void Animator::NotifyBehavioursOf(const AnimationClip& clip, Notify notify) {
+    for (std::size_t i = 0; i < _behaviours.size(); ++i) {
+        if (_behaviours[i].clipId == clip.id) {
+            notify(*_behaviours[i].behaviour);
+        }
+    }
 }
 
 const AnimationClip* Animator::FindClip(int id) const {
@@ -66,6 +113,7 @@ void Animator::SetTrigger(std::string_view name) {
 }
 
 void Animator::Play(const AnimationClip& clip) {
+    Stop();
     SceneObject& object = GetSceneObject();
     _targets.clear();
     for (const AnimationTrack& track : clip.tracks) {
@@ -80,6 +128,7 @@ void Animator::Play(const AnimationClip& clip) {
     _time = 0.0f;
     // The first values show in the frame of the trigger, before anything is drawn.
     Apply(0.0f);
+    NotifyBehavioursOf(clip, [&](AnimatorStateBehaviour& behaviour) { behaviour.OnStateEnter(*this, clip); });
 }
 
 void Animator::Apply(float time) {
@@ -99,9 +148,14 @@ void Animator::Apply(float time) {
 }
 
 void Animator::Stop() {
+    const AnimationClip* ended = _playing;
     _playing = nullptr;
     _time = 0.0f;
     _targets.clear();
+    if (ended != nullptr) {
+        NotifyBehavioursOf(*ended,
+                           [&](AnimatorStateBehaviour& behaviour) { behaviour.OnStateExit(*this, *ended); });
+    }
 }
 
 void Animator::Update(float deltaTime) {
@@ -115,6 +169,9 @@ void Animator::Update(float deltaTime) {
         return;
     }
     Apply(_time);
+    const AnimationClip& clip = *_playing;
+    NotifyBehavioursOf(
+        clip, [&](AnimatorStateBehaviour& behaviour) { behaviour.OnStateUpdate(*this, clip, _time); });
 }
 
 void Animator::OnDisable() {

@@ -80,6 +80,54 @@ TEST_F(AnimatorTest, AnUnknownTriggerOrPathLogsAndChangesNothing) {
     EXPECT_FLOAT_EQ(IconScale(), 1.0f);
 }
 
+// Notes what its clip's animator tells it, as "enter Appear", "update Appear 0.1", "exit Appear".
+class StateJournal final : public AnimatorStateBehaviour {
+public:
+    explicit StateJournal(std::vector<std::string>& lines) : _lines(&lines) {}
+    std::unique_ptr<AnimatorStateBehaviour> Clone() const override {
+        return std::make_unique<StateJournal>(*this);
+    }
+    void OnStateEnter(Animator&, const AnimationClip& clip) override {
+        _lines->push_back("enter " + clip.name);
+    }
+    void OnStateUpdate(Animator&, const AnimationClip& clip, float time) override {
+        _lines->push_back("update " + clip.name + " " + std::to_string(time).substr(0, 3));
+    }
+    void OnStateExit(Animator&, const AnimationClip& clip) override {
+        _lines->push_back("exit " + clip.name);
+    }
+
+private:
+    std::vector<std::string>* _lines;
+};
+
+TEST_F(AnimatorTest, StateBehavioursHearTheirClipStartPlayAndEndWhicheverWayItEnds) {
+    std::vector<std::string> lines;
+    animator->AddBehaviour("Appear", std::make_unique<StateJournal>(lines));
+
+    animator->SetTrigger(APPEAR_ID);
+    Frame(0.1f);
+    Frame(0.25f);
+    EXPECT_EQ(lines, (std::vector<std::string>{"enter Appear", "update Appear 0.1", "exit Appear"}));
+
+    lines.clear();
+    animator->SetTrigger(APPEAR_ID);
+    animator->SetTrigger(APPEAR_ID);
+    cell->SetActive(false);
+    EXPECT_EQ(lines, (std::vector<std::string>{"enter Appear", "exit Appear", "enter Appear", "exit Appear"}))
+        << "a restart ends the clip first; disabling cuts it short";
+
+    lines.clear();
+    SceneObject& copy = SceneObject::Instantiate(*cell, *canvasObject);
+    copy.SetActive(true);
+    Animator& copied = *copy.GetComponent<Animator>();
+    ASSERT_EQ(copied.GetBehaviours().size(), 1u);
+    EXPECT_NE(copied.GetBehaviours()[0], animator->GetBehaviours()[0]) << "a copy has its own behaviours";
+    copied.SetTrigger(APPEAR_ID);
+    copy.SetActive(false);
+    EXPECT_EQ(lines, (std::vector<std::string>{"enter Appear", "exit Appear"}));
+}
+
 struct BadClip {
     const char* name;
     const char* json;
