@@ -3,10 +3,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <ctime>
 #include <system_error>
 
 #include "platform/core/log.h"
+#include "platform/storage/damaged_database.h"
 #include "platform/storage/store_error.h"
 
 namespace Platform {
@@ -24,42 +24,16 @@ constexpr const char* DELETE_SQL = "DELETE FROM events WHERE id = ?1";
 constexpr const char* DELETE_OLDEST_SQL =
     "DELETE FROM events WHERE id IN (SELECT id FROM events ORDER BY id LIMIT ?1)";
 
-bool IsDamage(int code) {
-    const int primary = code & 0xff;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
-}
-
-std::string LocalTimeStamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32] = {};
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    return stamp;
-}
-
-std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix) {
-    std::filesystem::path result = path;
-    result += std::string(suffix);
-    return result;
-}
-
 void MoveAside(const std::filesystem::path& file, const std::string& problem) {
-    const std::filesystem::path base = WithSuffix(file, ".corrupt-" + LocalTimeStamp());
-    std::filesystem::path target = base;
-    std::error_code error;
-    for (int copy = 2; std::filesystem::exists(target, error); ++copy) {
-        target = WithSuffix(base, "-" + std::to_string(copy));
-    }
-    std::filesystem::rename(file, target, error);
-    if (error) {
+    std::filesystem::path target;
+    try {
+        target = MoveDamagedDatabaseAside(file);
+    } catch (const std::filesystem::filesystem_error& error) {
         throw StoreOpenError("Analytics: " + file.string() + " is damaged (" + problem +
-                                 ") and could not be moved aside: " + error.message() +
+                                 ") and could not be moved aside: " + error.code().message() +
                                  "; move or delete it by hand",
                              file);
     }
-    std::filesystem::rename(WithSuffix(file, "-wal"), WithSuffix(target, "-wal"), error);
-    std::filesystem::remove(WithSuffix(file, "-shm"), error);
     Log::Error("Analytics: " + file.string() + " is not a usable event queue (" + problem +
                "); moved it to " + target.string() + " and started with an empty queue");
 }
@@ -95,7 +69,7 @@ AnalyticsQueue::Database AnalyticsQueue::TryOpen(const std::filesystem::path& fi
     auto run = [&](const char* sql) { return sqlite3_exec(database.get(), sql, nullptr, nullptr, nullptr); };
     for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", CREATE_TABLE_SQL}) {
         const int result = run(sql);
-        if (IsDamage(result)) {
+        if (IsDatabaseDamage(result)) {
             problem = sqlite3_errmsg(database.get());
             return nullptr;
         }
@@ -111,7 +85,7 @@ AnalyticsQueue::Database AnalyticsQueue::TryOpen(const std::filesystem::path& fi
         result = sqlite3_step(counter.get());
     }
     if (result != SQLITE_ROW) {
-        if (IsDamage(result) || (result & 0xff) == SQLITE_ERROR) {
+        if (IsDatabaseDamage(result) || (result & 0xff) == SQLITE_ERROR) {
             // SQLITE_ERROR here means the file holds an "events" table of another layout.
             problem = sqlite3_errmsg(database.get());
             return nullptr;

@@ -14,6 +14,7 @@
 #include <ctime>
 
 #include "platform/core/log.h"
+#include "platform/storage/damaged_database.h"
 
 namespace Platform {
 namespace {
@@ -33,11 +34,6 @@ constexpr const char* CLEAR_SQL = "DELETE FROM prefs";
 
 std::string PathText(const std::filesystem::path& path) {
     return path.string();
-}
-
-bool IsDamage(int code) {
-    int primary = code & 0xff;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
 bool IsLocked(int code) {
@@ -114,52 +110,22 @@ std::optional<PreferenceValue> ReadValue(sqlite3_stmt* row, std::string& reason)
     return std::nullopt;
 }
 
-std::string LocalTimeStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32] = {};
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    return stamp;
-}
-
 std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix) {
     std::filesystem::path result = path;
     result += std::string(suffix);
     return result;
 }
 
-// SQLite keeps a database's journal next to it as "<name>-wal" (or "<name>-journal"): these move
-// with the file, so the damaged copy stays a complete pair for anyone who wants to inspect it.
-constexpr std::string_view COMPANION_SUFFIXES[] = {"-wal", "-journal"};
-
 void MoveAside(const std::filesystem::path& file, const std::string& problem) {
-    std::filesystem::path base = WithSuffix(file, ".corrupt-" + LocalTimeStamp());
-    std::filesystem::path target = base;
-    std::error_code error;
-    for (int copy = 2;
-         std::filesystem::exists(target, error) || std::filesystem::exists(WithSuffix(target, "-wal"), error);
-         ++copy) {
-        target = WithSuffix(base, "-" + std::to_string(copy));
+    std::filesystem::path target;
+    try {
+        target = MoveDamagedDatabaseAside(file);
+    } catch (const std::filesystem::filesystem_error& error) {
+        throw StoreOpenError("PreferenceStore: " + PathText(file) + " is damaged (" + problem +
+                                 ") and could not be moved aside: " + PathText(error.path1()) + ": " +
+                                 error.code().message() + "; move or delete it by hand",
+                             file);
     }
-    auto move = [&](const std::filesystem::path& from, const std::filesystem::path& to) {
-        std::filesystem::rename(from, to, error);
-        if (error) {
-            throw StoreOpenError("PreferenceStore: " + PathText(file) + " is damaged (" + problem +
-                                     ") and could not be moved aside: " + PathText(from) + ": " +
-                                     error.message() + "; move or delete it by hand",
-                                 file);
-        }
-    };
-    move(file, target);
-    for (std::string_view suffix : COMPANION_SUFFIXES) {
-        std::filesystem::path companion = WithSuffix(file, suffix);
-        if (std::filesystem::exists(companion, error)) {
-            move(companion, WithSuffix(target, suffix));
-        }
-    }
-    // The shared-memory index is rebuilt from the journal; it holds no data.
-    std::filesystem::remove(WithSuffix(file, "-shm"), error);
     Log::Error("PreferenceStore: " + PathText(file) + " is not a usable preference database (" + problem +
                "); moved it to " + PathText(target) + " and started with empty preferences");
 }
@@ -261,7 +227,7 @@ SqlitePreferenceStore::Database SqlitePreferenceStore::TryOpen(const std::filesy
     // exactly as it was found.
     std::string check;
     code = Exec(database.get(), "PRAGMA quick_check", &check);
-    if (IsDamage(code) || (code == SQLITE_OK && check != "ok")) {
+    if (IsDatabaseDamage(code) || (code == SQLITE_OK && check != "ok")) {
         problem = code == SQLITE_OK ? check : std::string(sqlite3_errmsg(database.get()));
         return nullptr;
     }
@@ -275,8 +241,9 @@ SqlitePreferenceStore::Database SqlitePreferenceStore::TryOpen(const std::filesy
     if (!select) {
         std::string layoutProblem = sqlite3_errmsg(database.get());
         std::string objects;
-        code = IsDamage(code) ? code : Exec(database.get(), "SELECT count(*) FROM sqlite_master", &objects);
-        if (IsDamage(code)) {
+        code = IsDatabaseDamage(code) ? code
+                                      : Exec(database.get(), "SELECT count(*) FROM sqlite_master", &objects);
+        if (IsDatabaseDamage(code)) {
             problem = layoutProblem;
             return nullptr;
         }
@@ -327,7 +294,7 @@ SqlitePreferenceStore::Database SqlitePreferenceStore::TryOpen(const std::filesy
                          reason);
         }
     }
-    if (IsDamage(code)) {
+    if (IsDatabaseDamage(code)) {
         problem = sqlite3_errmsg(database.get());
         return nullptr;
     }
