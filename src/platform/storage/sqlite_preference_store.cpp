@@ -325,10 +325,10 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::fi
 
 SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file, LockFile lock, Database database,
                                              PreferenceTable table)
-    : _file(std::move(file)),
+    : TablePreferenceStore(std::move(table)),
+      _file(std::move(file)),
       _lock(std::move(lock)),
-      _database(std::move(database)),
-      _table(std::move(table)) {
+      _database(std::move(database)) {
     _begin = Prepare("BEGIN IMMEDIATE");
     _commit = Prepare("COMMIT");
     _rollback = Prepare("ROLLBACK");
@@ -476,46 +476,6 @@ void SqlitePreferenceStore::EndFrame() {
         return;
     }
     Save(false);
-}
-
-int SqlitePreferenceStore::GetInt(std::string_view key, int defaultValue) const {
-    return _table.GetInt(key, defaultValue);
-}
-
-void SqlitePreferenceStore::SetInt(std::string_view key, int value) {
-    _table.SetInt(key, value);
-}
-
-float SqlitePreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
-    return _table.GetFloat(key, defaultValue);
-}
-
-void SqlitePreferenceStore::SetFloat(std::string_view key, float value) {
-    _table.SetFloat(key, value);
-}
-
-std::string SqlitePreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
-    return _table.GetString(key, defaultValue);
-}
-
-void SqlitePreferenceStore::SetString(std::string_view key, std::string_view value) {
-    _table.SetString(key, value);
-}
-
-bool SqlitePreferenceStore::HasKey(std::string_view key) const {
-    return _table.HasKey(key);
-}
-
-void SqlitePreferenceStore::DeleteKey(std::string_view key) {
-    _table.Delete(key);
-}
-
-void SqlitePreferenceStore::DeleteAll() {
-    _table.Clear();
-}
-
-std::vector<PreferenceEntry> SqlitePreferenceStore::Entries() const {
-    return _table.Entries();
 }
 
 }  // namespace Platform

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/storage/preference_store.h"
-#include "platform/storage/preference_table.h"
 #include "platform/storage/store_error.h"
+#include "platform/storage/table_preference_store.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -16,7 +16,7 @@ namespace Platform {
 // The preference store of one user, in one SQLite file (WAL mode). Reads come from a copy in memory
 // loaded at open; the changes of a frame are written in one transaction at EndFrame, and survive a
 // crash of the process from then on. Flush also pushes them through to the disk itself.
-class SqlitePreferenceStore final : public IPreferenceStore {
+class SqlitePreferenceStore final : public TablePreferenceStore {
 public:
     // Opens or creates the store in `file` (its folder must exist) and holds it until destroyed.
     // A damaged file, or one that is no database, is moved aside to "<file>.corrupt-<date>-<time>"
@@ -30,22 +30,12 @@ public:
     SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
     SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
 
-    int GetInt(std::string_view key, int defaultValue) const override;
-    void SetInt(std::string_view key, int value) override;
-    float GetFloat(std::string_view key, float defaultValue) const override;
-    void SetFloat(std::string_view key, float value) override;
-    std::string GetString(std::string_view key, std::string_view defaultValue) const override;
-    void SetString(std::string_view key, std::string_view value) override;
-    bool HasKey(std::string_view key) const override;
-    void DeleteKey(std::string_view key) override;
-    void DeleteAll() override;
     // Writes the pending changes and syncs the file to the disk. False (with an error line) if the
     // changes could not be written; they stay pending.
     bool Flush() override;
     // Writes the frame's changes in one transaction. After a failed write, retries are spaced out
     // over the following frames, and only the first failure in a row is logged.
     void EndFrame() override;
-    std::vector<PreferenceEntry> Entries() const override;
 
     // The database file.
     const std::filesystem::path& File() const { return _file; }
@@ -103,7 +93,6 @@ private:
     Statement _upsert;
     Statement _erase;
     Statement _clear;
-    PreferenceTable _table;
     std::string _lastError;
     int _failedAttempts = 0;
     int _framesUntilRetry = 0;
