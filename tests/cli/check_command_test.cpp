@@ -1,0 +1,88 @@
+#include "cli/check_command.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/storage/storage_test_support.h"
+
+namespace {
+
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
+
+struct CheckRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// A copy of the bundled content folder that a case may break.
+class CheckCommandTest : public ::testing::Test {
+public:
+    CheckCommandTest() {
+        std::filesystem::copy(PANTRYLAB_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+    }
+    void Write(const std::string& relative, const std::string& text) const {
+        std::ofstream(content / relative, std::ios::trunc) << text;
+    }
+    CheckRun Run() const {
+        std::ostringstream out;
+        std::ostringstream err;
+        CheckRun run;
+        run.exitCode = RunCheckCommand(content, out, err);
+        run.out = out.str();
+        run.err = err.str();
+        return run;
+    }
+
+    Platform::Testing::TempDirectory folder;
+    std::filesystem::path content = folder.Path() / "content";
+};
+
+TEST_F(CheckCommandTest, TheBundledContentPasses) {
+    const CheckRun run = Run();
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_THAT(run.out, EndsWith("content ok: 147 ingredients (5 tools), 102 recipes, 24 levels\n"));
+}
+
+TEST_F(CheckCommandTest, ABrokenServiceFileFailsTheCheckNamingTheFileAndTheField) {
+    struct Case {
+        const char* file;
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"services.json", R"({"analytics": {"batchSize": 0}})", "services.json: /analytics/batchSize"},
+        {"remote/remote_configs.json", "{", "remote/remote_configs.json"},
+        {"ads/simulated_network.json", R"({"fillRate": 7})", "simulated_network.json"},
+    };
+    for (const Case& broken : cases) {
+        SCOPED_TRACE(broken.file);
+        const std::filesystem::path original = folder.Path() / "original";
+        std::filesystem::copy_file(content / broken.file, original,
+                                   std::filesystem::copy_options::overwrite_existing);
+        Write(broken.file, broken.text);
+
+        const CheckRun run = Run();
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_THAT(run.err, HasSubstr(broken.message));
+        EXPECT_THAT(run.err, HasSubstr("content has 1 error"));
+
+        std::filesystem::copy_file(original, content / broken.file,
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+}
+
+TEST_F(CheckCommandTest, AMissingAdNetworkFileIsOnlyAWarning) {
+    std::filesystem::remove(content / "ads/simulated_network.json");
+    const CheckRun run = Run();
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_THAT(run.err, HasSubstr("warning: ads/simulated_network.json: missing"));
+}
+
+}  // namespace
