@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "alloc_counter.h"
 #include "app/autoplay/gesture_driver.h"
@@ -78,14 +79,15 @@ int FullestLevelIndex() {
     return fullest;
 }
 
-int DrawCalls(Platform::IRenderBackend& backend) {
-    if (auto* null = dynamic_cast<Platform::NullRenderBackend*>(&backend)) {
-        return null->Stats().drawCalls;
-    }
+// The backend's draw calls of the last frame and its name, for the report.
+std::pair<int, std::string> Describe(Platform::IRenderBackend& backend) {
     if (auto* sdl = dynamic_cast<Platform::SdlRenderBackend*>(&backend)) {
-        return sdl->Stats().drawCalls;
+        return {sdl->Stats().drawCalls, sdl->RendererName()};
     }
-    return 0;
+    if (auto* null = dynamic_cast<Platform::NullRenderBackend*>(&backend)) {
+        return {null->Stats().drawCalls, "null"};
+    }
+    return {0, "unknown"};
 }
 
 // One run of the game at the fullest level with its start window confirmed. `offscreen` opens a real
@@ -183,7 +185,7 @@ public:
 
     void Frame() { _app->Engine().Loop().Step(FrameLoop::FIXED_DELTA); }
     bool FreeCellShown() const { return Autoplay::ScreenReader::IsShown(FreeCell()); }
-    int DrawCalls() { return ::DrawCalls(_app->Engine().Renderer()); }
+    Platform::IRenderBackend& Renderer() { return _app->Engine().Renderer(); }
 
 private:
     Autoplay::ScreenReader Screen() const {
@@ -240,10 +242,14 @@ void Measure(benchmark::State& state, MainSceneRun& run) {
         run.Frame();
     }
     allocations.Report();
-    state.counters["draw_calls"] = run.DrawCalls();
+    const auto [drawCalls, backend] = Describe(run.Renderer());
+    state.counters["draw_calls"] = drawCalls;
+    state.SetLabel(backend);
 }
 
-// A frame of the level's scene while nobody touches the screen.
+// A frame of the level's scene while nobody touches the screen. Once the level's inactivity delay (90 s
+// of game time) has passed it asks for an interstitial: those few frames allocate (the request's log line
+// and saved time, analytics, the new texts of the ad's countdown), so a long run reports a small fraction.
 void BM_MainSceneIdleFrame(benchmark::State& state) {
     MainSceneRun run(state.range(0) != 0);
     if (std::string problem = run.ConfirmStart(); !problem.empty()) {
