@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <string>
 
 #include "app/game_application.h"
 #include "platform/core/log.h"
@@ -21,7 +20,7 @@ void MainSceneFrameLimit::AfterRender() {
         const Platform::Clock& clock = _game.Engine().GetClock();
         const double unixTime =
             std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-        char line[160];
+        char line[160] = {};
         std::snprintf(line, sizeof line, "%s in frame %lld (%.3f s of game time) at Unix time %.6f",
                       FIRST_FRAME_LOG, static_cast<long long>(clock.FrameCount()), clock.Time(), unixTime);
         Platform::Log::Info(line);
