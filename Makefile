@@ -22,6 +22,7 @@ test: build
 
 bench: build
 	$(BUILD_DIR)/pantrylab_bench
+	scripts/measure_startup.sh $(BUILD_DIR)
 
 # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer, in a build folder of their own
 # (line tables are enough for the sanitizers' reports).

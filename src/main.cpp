@@ -25,6 +25,9 @@ int main(int argc, char** argv) {
     app.add_flag("--headless", options.headless,
                  "No window and no audio; fixed 1/60 s frames, as fast as possible");
     app.add_option("--frames", options.frames, "Quit after N frames")->check(CLI::PositiveNumber);
+    app.add_option("--quit-after-main-scene-frames", options.quitAfterMainSceneFrames,
+                   "Quit once the level's scene has been drawn N times; logs the first with its time")
+        ->check(CLI::PositiveNumber);
     app.add_option("--screenshot", options.screenshot, "Save the last frame to FILE.png");
     app.add_option("--data-dir", dataDir, "Folder for progress, settings and logs");
     app.add_option("--content", contentDir, "Content folder")->check(CLI::ExistingDirectory);

@@ -12,6 +12,8 @@
 struct GameOptions {
     bool headless = false;
     std::optional<std::int64_t> frames;
+    // Quit once the level's scene has been drawn in this many frames (the first one is logged).
+    std::optional<std::int64_t> quitAfterMainSceneFrames;
     std::optional<std::string> screenshot;
     std::filesystem::path dataDir;
     std::filesystem::path contentDir;

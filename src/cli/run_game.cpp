@@ -3,8 +3,10 @@
 #include <atomic>
 #include <csignal>
 #include <iostream>
+#include <optional>
 
 #include "app/game_application.h"
+#include "cli/main_scene_frame_limit.h"
 #include "game/settings/content_error.h"
 #include "platform/core/log.h"
 
@@ -62,6 +64,10 @@ int RunGame(const GameOptions& options) {
             game->Quit();
         }
     });
+    std::optional<MainSceneFrameLimit> mainSceneLimit;
+    if (options.quitAfterMainSceneFrames) {
+        mainSceneLimit.emplace(*game, *options.quitAfterMainSceneFrames);
+    }
     game->Run(options.frames);
     quitHook.Reset();
 

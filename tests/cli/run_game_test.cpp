@@ -83,6 +83,26 @@ TEST(RunGame, ATerminationSignalEndsTheRunInOrder) {
     EXPECT_EQ(std::system(prefs.c_str()), 0) << "the level's scope did not save the known recipes";
 }
 
+TEST(RunGame, QuitsOnItsOwnOnceTheLevelsSceneHasBeenDrawnAndLogsTheFirstFrame) {
+    Platform::Testing::TempDirectory data;
+    // No frame budget: without the limit the run would last until the timeout's signal.
+    const std::string command = Command(
+        "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout -s KILL 60 ", PANTRYLAB_BINARY,
+        " --headless --quit-after-main-scene-frames 3 --data-dir ", data.Path().string(), " > /dev/null");
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::string log = ReadAll(data.Path() / "pantrylab.log");
+    const std::size_t loaded = log.find("SceneLoader: loaded MainScene");
+    ASSERT_NE(loaded, std::string::npos) << log;
+    const std::size_t drawn = log.find("RunGame: first frame of MainScene drawn in frame ");
+    ASSERT_NE(drawn, std::string::npos) << log;
+    EXPECT_GT(drawn, loaded) << log;
+    EXPECT_EQ(CountOf(log, "RunGame: first frame of MainScene drawn"), 1) << log;
+    EXPECT_NE(log.find(" s of game time) at Unix time ", drawn), std::string::npos) << log;
+    EXPECT_NE(log.find("GameApplication: shut down", drawn), std::string::npos) << log;
+}
+
 // A content folder that is the bundled one except for one replaced file.
 class ContentWithReplacedFile {
 public:

@@ -1,0 +1,31 @@
+#include "cli/main_scene_frame_limit.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "app/game_application.h"
+#include "platform/core/log.h"
+
+MainSceneFrameLimit::MainSceneFrameLimit(Game::GameApplication& game, std::int64_t limit)
+    : _game(game), _limit(limit) {
+    // Added after the engine's own render hook, so it runs once the frame has been presented.
+    _afterRender = game.Engine().Loop().Add(Platform::FramePhase::Render, [this](float) { AfterRender(); });
+}
+
+void MainSceneFrameLimit::AfterRender() {
+    if (_game.SceneScope() == nullptr) {
+        return;
+    }
+    if (++_drawn == 1) {
+        const Platform::Clock& clock = _game.Engine().GetClock();
+        const double unixTime =
+            std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+        char line[160] = {};
+        std::snprintf(line, sizeof line, "%s in frame %lld (%.3f s of game time) at Unix time %.6f",
+                      FIRST_FRAME_LOG, static_cast<long long>(clock.FrameCount()), clock.Time(), unixTime);
+        Platform::Log::Info(line);
+    }
+    if (_drawn >= _limit) {
+        _game.Quit();
+    }
+}
