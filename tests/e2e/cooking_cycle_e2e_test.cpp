@@ -4,6 +4,7 @@
 // onion and knife make chopped onion, which is not the level's goal; all three together are trash.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -80,29 +81,13 @@ protected:
             }
         }
     }
-    // Taps the cook button and runs until the cooked items start their flight; returns the frames the
-    // cooking took.
-    int CookUntilTheFlight() {
+    // Taps the cook button; returns the frames until the cooked items start their flight.
+    std::int64_t CookUntilTheFlight() {
         player.TapAndLift(player.ClickPoint(View().CookButton()->GetSceneObject()));
-        int frames = 0;
-        EXPECT_TRUE(player.game.RunUntil(
-            [&] {
-                ++frames;
-                return Table().ConfirmationWaiting().Value();
-            },
-            5 * FPS));
-        return frames;
+        return player.FramesUntil([this] { return Table().ConfirmationWaiting().Value(); }, 5 * FPS);
     }
-    // Runs until the result is shown; returns the frames it took.
-    int RunUntilTheResult() {
-        int frames = 0;
-        EXPECT_TRUE(player.game.RunUntil(
-            [&] {
-                ++frames;
-                return Table().Result().Value() != nullptr;
-            },
-            2 * FPS));
-        return frames - 1;
+    std::int64_t FramesUntilTheResult() {
+        return player.FramesUntil([this] { return Table().Result().Value() != nullptr; }, 2 * FPS);
     }
 
     PlayFieldPlayer player;
@@ -148,8 +133,8 @@ TEST_F(CookingCycleE2eTest, ARecipeGoesThroughEveryPhaseAndATapOnTheTableTakesIt
     EXPECT_NE(player.Screen().ObjectAt(midway), &onionCell.GetSceneObject());
     EXPECT_EQ(Table().Result().Value(), nullptr);
     EXPECT_FALSE(CookButtonInteractable());
-    const int rest = RunUntilTheResult();
-    EXPECT_NEAR(INTO_RESULT_FRAMES / 2 + rest, INTO_RESULT_FRAMES, 1);
+    // Counted from the frame the flight was seen under way, so within a frame of its length.
+    EXPECT_NEAR(INTO_RESULT_FRAMES / 2 + FramesUntilTheResult(), INTO_RESULT_FRAMES, 1);
 
     // Result shown: chopped onion with a success effect; the flown cells are gone and back in place,
     // the inventory greys and the touch area covers the field.
@@ -191,7 +176,8 @@ TEST_F(CookingCycleE2eTest, ARecipeGoesThroughEveryPhaseAndATapOnTheTableTakesIt
     EXPECT_GT(glm::distance(flying, resultAt), 10.0f);
     EXPECT_GT(glm::distance(flying, targetAt), 10.0f);
     EXPECT_FALSE(player.Inventory().Interactable());
-    ASSERT_TRUE(player.game.RunUntil([&] { return result.IsEmpty(); }, RESULT_HOME_FRAMES));
+    EXPECT_NEAR(RESULT_HOME_FRAMES / 2 + player.FramesUntil([&] { return result.IsEmpty(); }, FPS),
+                RESULT_HOME_FRAMES, 1);
 
     // Cleared: the table is empty, the result is back in place and in the inventory.
     ExpectTableCleared();
@@ -208,7 +194,7 @@ TEST_F(CookingCycleE2eTest, TrashCooksAtOnceWithAFailEffectAndIsTakenWithoutAFli
     const std::size_t inventoryItems = player.game.FromScene<InventorySystem::Inventory>().Contents().Count();
     EXPECT_LE(CookUntilTheFlight(), 2) << "trash needs no cooking time";
     EXPECT_FALSE(ProgressBarShown() && View().CookingProgressBar()->FillAmount() > 0.0f);
-    EXPECT_NEAR(RunUntilTheResult(), INTO_RESULT_FRAMES, 1);
+    EXPECT_NEAR(FramesUntilTheResult(), INTO_RESULT_FRAMES, 1);
     Ui::ItemCellView& result = *View().ResultCell();
     ASSERT_NE(result.Ingredient(), nullptr);
     EXPECT_EQ(result.Ingredient()->Id(), "trash");

@@ -20,255 +20,114 @@ constexpr int LEVEL_7_INDEX = 6;
 
 using Ids = std::vector<std::string>;
 
+// A place on the field: where the finger lifts, or where the free cell is left once all has settled.
+struct Spot {
+    enum class Kind {
+        Nothing,        // the quest header, where nothing catches
+        InventoryArea,  // the inventory's own surface, beside its grid
+        InventoryCell,  // the inventory cell of `item`, or of the dragged item when `item` is empty
+        TableSurface,   // the table's open surface just below ingredient cell `index`
+        TableCell,      // ingredient cell `index`
+        ToolCell,
+        ResultCell,
+        Source,     // the cell the drag started from
+        DropPoint,  // where the finger lifted
+    };
+    Kind kind = Kind::Nothing;
+    std::string item;
+    int index = 0;
+};
+
+Spot Nothing() {
+    return {Spot::Kind::Nothing, "", 0};
+}
+Spot InventoryArea() {
+    return {Spot::Kind::InventoryArea, "", 0};
+}
+Spot InventoryCell(std::string item = "") {
+    return {Spot::Kind::InventoryCell, std::move(item), 0};
+}
+Spot TableSurface(int index) {
+    return {Spot::Kind::TableSurface, "", index};
+}
+Spot TableCell(int index) {
+    return {Spot::Kind::TableCell, "", index};
+}
+Spot ToolCell() {
+    return {Spot::Kind::ToolCell, "", 0};
+}
+Spot ResultCell() {
+    return {Spot::Kind::ResultCell, "", 0};
+}
+Spot Source() {
+    return {Spot::Kind::Source, "", 0};
+}
+Spot DropPoint() {
+    return {Spot::Kind::DropPoint, "", 0};
+}
+
 // Where a drag starts: the item's inventory cell, or the table cell that holds it.
 enum class From { Inventory, Table };
 
-// Where the finger lifts.
-enum class Over {
-    Nothing,        // the quest header, where nothing catches
-    InventoryArea,  // the inventory's own surface, between its cells
-    InventoryCell,  // the inventory cell of `overItem`
-    TableSurface,   // the table's open surface just below ingredient cell `overIndex`
-    TableCell,      // ingredient cell `overIndex`
-    ToolCell,
-    ResultCell,
-};
-
-// Where the free cell is left once everything has settled.
-enum class End {
-    Source,     // back over the cell the drag started from
-    DropPoint,  // hidden where the finger lifted
-    TableCell,  // over ingredient cell `endIndex`
-    ToolCell,
-    InventoryCell,  // over the dragged item's inventory cell
-};
-
 struct DropCase {
     const char* name;
-    Ids before;  // put on the table first by taps on their inventory cells, in this order
     From from;
+    Ids before;  // put on the table first by taps on their inventory cells, in this order
     std::string item;
-    Over over;
-    std::string overItem;
-    int overIndex;
-    Ids cellsAfter;  // the model's four ingredient cells ("" when empty)
-    std::string toolAfter;
-    End end;
-    int endIndex;
+    Spot over;
+    Ids after;  // the model's four ingredient cells ("" when empty), then its tool
+    Spot end;   // where the free cell is left
 };
 
+const Ids NOTHING_ON_THE_TABLE{"", "", "", "", ""};
+
 const std::vector<DropCase>& Cases() {
+    constexpr From INV = From::Inventory;
+    constexpr From TABLE = From::Table;
+    const Ids& EMPTY = NOTHING_ON_THE_TABLE;
+    // Each case: name, dragged from, laid first, dragged item; released over, table after, free cell's end.
+    // clang-format off
     static const std::vector<DropCase> cases{
-        {"InventoryOverNothing",
-         {},
-         From::Inventory,
-         "flour",
-         Over::Nothing,
-         "",
-         0,
-         {"", "", "", ""},
-         "",
-         End::Source,
-         0},
-        {"InventoryOverTheInventoryArea",
-         {},
-         From::Inventory,
-         "flour",
-         Over::InventoryArea,
-         "",
-         0,
-         {"", "", "", ""},
-         "",
-         End::Source,
-         0},
-        {"InventoryOverAnInventoryCell",
-         {},
-         From::Inventory,
-         "flour",
-         Over::InventoryCell,
-         "egg",
-         0,
-         {"", "", "", ""},
-         "",
-         End::Source,
-         0},
-        {"InventoryIngredientOverTheTableSurface",
-         {"flour"},
-         From::Inventory,
-         "egg",
-         Over::TableSurface,
-         "",
-         2,
-         {"flour", "", "egg", ""},
-         "",
-         End::TableCell,
-         2},
-        {"InventoryToolOverTheTableSurface",
-         {},
-         From::Inventory,
-         "knife",
-         Over::TableSurface,
-         "",
-         1,
-         {"", "", "", ""},
-         "knife",
-         End::ToolCell,
-         0},
-        {"InventoryIngredientOverTheSurfaceOfAFullTable",
-         {"flour", "egg", "milk", "butter"},
-         From::Inventory,
-         "cheese",
-         Over::TableSurface,
-         "",
-         1,
-         {"flour", "egg", "milk", "butter"},
-         "",
-         End::Source,
-         0},
-        {"InventoryOverATableIngredientCell",
-         {"flour", "egg"},
-         From::Inventory,
-         "milk",
-         Over::TableCell,
-         "",
-         0,
-         {"milk", "egg", "", ""},
-         "",
-         End::DropPoint,
-         0},
-        {"InventoryToolOverTheToolCell",
-         {"knife"},
-         From::Inventory,
-         "bowl",
-         Over::ToolCell,
-         "",
-         0,
-         {"", "", "", ""},
-         "bowl",
-         End::DropPoint,
-         0},
-        {"InventoryIngredientOverTheToolCell",
-         {"knife"},
-         From::Inventory,
-         "flour",
-         Over::ToolCell,
-         "",
-         0,
-         {"", "", "", ""},
-         "knife",
-         End::Source,
-         0},
-        {"InventoryOverTheEmptyResultCell",
-         {},
-         From::Inventory,
-         "flour",
-         Over::ResultCell,
-         "",
-         0,
-         {"", "", "", ""},
-         "",
-         End::Source,
-         0},
-        {"InventoryOverTheUnknownResultCell",
-         {"cheese", "knife"},
-         From::Inventory,
-         "flour",
-         Over::ResultCell,
-         "",
-         0,
-         {"cheese", "", "", ""},
-         "knife",
-         End::Source,
-         0},
-        {"TableCellOverNothing",
-         {"flour", "knife"},
-         From::Table,
-         "flour",
-         Over::Nothing,
-         "",
-         0,
-         {"flour", "", "", ""},
-         "knife",
-         End::DropPoint,
-         0},
-        {"TableIngredientOverTheInventoryArea",
-         {"flour", "egg"},
-         From::Table,
-         "egg",
-         Over::InventoryArea,
-         "",
-         0,
-         {"flour", "", "", ""},
-         "",
-         End::InventoryCell,
-         0},
-        {"TableToolOverAnInventoryCell",
-         {"flour", "knife"},
-         From::Table,
-         "knife",
-         Over::InventoryCell,
-         "milk",
-         0,
-         {"flour", "", "", ""},
-         "",
-         End::InventoryCell,
-         0},
-        {"TableCellOverTheTableSurface",
-         {"flour"},
-         From::Table,
-         "flour",
-         Over::TableSurface,
-         "",
-         2,
-         {"flour", "", "", ""},
-         "",
-         End::TableCell,
-         0},
-        {"TableIngredientOverAnotherIngredientCell",
-         {"flour", "egg"},
-         From::Table,
-         "flour",
-         Over::TableCell,
-         "",
-         1,
-         {"", "egg", "", ""},
-         "",
-         End::DropPoint,
-         0},
-        {"ToolCellOverATableIngredientCell",
-         {"flour", "knife"},
-         From::Table,
-         "knife",
-         Over::TableCell,
-         "",
-         0,
-         {"flour", "", "", ""},
-         "knife",
-         End::DropPoint,
-         0},
-        {"TableIngredientOverTheToolCell",
-         {"flour", "knife"},
-         From::Table,
-         "flour",
-         Over::ToolCell,
-         "",
-         0,
-         {"flour", "", "", ""},
-         "knife",
-         End::Source,
-         0},
-        {"TableCellOverTheResultCell",
-         {"flour", "knife"},
-         From::Table,
-         "knife",
-         Over::ResultCell,
-         "",
-         0,
-         {"flour", "", "", ""},
-         "knife",
-         End::Source,
-         0},
+        {"InventoryOverNothing", INV, {}, "flour",
+         Nothing(), EMPTY, Source()},
+        {"InventoryOverTheInventoryArea", INV, {}, "flour",
+         InventoryArea(), EMPTY, Source()},
+        {"InventoryOverAnInventoryCell", INV, {}, "flour",
+         InventoryCell("egg"), EMPTY, Source()},
+        {"InventoryIngredientOverTheTableSurface", INV, {"flour"}, "egg",
+         TableSurface(2), {"flour", "", "egg", "", ""}, TableCell(2)},
+        {"InventoryToolOverTheTableSurface", INV, {}, "knife",
+         TableSurface(1), {"", "", "", "", "knife"}, ToolCell()},
+        {"InventoryIngredientOverTheSurfaceOfAFullTable", INV, {"flour", "egg", "milk", "butter"}, "cheese",
+         TableSurface(1), {"flour", "egg", "milk", "butter", ""}, Source()},
+        {"InventoryOverATableIngredientCell", INV, {"flour", "egg"}, "milk",
+         TableCell(0), {"milk", "egg", "", "", ""}, DropPoint()},
+        {"InventoryToolOverTheToolCell", INV, {"knife"}, "bowl",
+         ToolCell(), {"", "", "", "", "bowl"}, DropPoint()},
+        {"InventoryIngredientOverTheToolCell", INV, {"knife"}, "flour",
+         ToolCell(), {"", "", "", "", "knife"}, Source()},
+        {"InventoryOverTheEmptyResultCell", INV, {}, "flour",
+         ResultCell(), EMPTY, Source()},
+        {"InventoryOverTheUnknownResultCell", INV, {"cheese", "knife"}, "flour",
+         ResultCell(), {"cheese", "", "", "", "knife"}, Source()},
+        {"TableCellOverNothing", TABLE, {"flour", "knife"}, "flour",
+         Nothing(), {"flour", "", "", "", "knife"}, DropPoint()},
+        {"TableIngredientOverTheInventoryArea", TABLE, {"flour", "egg"}, "egg",
+         InventoryArea(), {"flour", "", "", "", ""}, InventoryCell()},
+        {"TableToolOverAnInventoryCell", TABLE, {"flour", "knife"}, "knife",
+         InventoryCell("milk"), {"flour", "", "", "", ""}, InventoryCell()},
+        {"TableCellOverTheTableSurface", TABLE, {"flour"}, "flour",
+         TableSurface(2), {"flour", "", "", "", ""}, TableCell(0)},
+        {"TableIngredientOverAnotherIngredientCell", TABLE, {"flour", "egg"}, "flour",
+         TableCell(1), {"", "egg", "", "", ""}, DropPoint()},
+        {"ToolCellOverATableIngredientCell", TABLE, {"flour", "knife"}, "knife",
+         TableCell(0), {"flour", "", "", "", "knife"}, DropPoint()},
+        {"TableIngredientOverTheToolCell", TABLE, {"flour", "knife"}, "flour",
+         ToolCell(), {"flour", "", "", "", "knife"}, Source()},
+        {"TableCellOverTheResultCell", TABLE, {"flour", "knife"}, "knife",
+         ResultCell(), {"flour", "", "", "", "knife"}, Source()},
     };
+    // clang-format on
     return cases;
 }
 
@@ -292,14 +151,28 @@ protected:
         }
     }
 
-    Ids TableCells() {
+    // The model's four ingredient cells ("" when empty), then its tool.
+    Ids OnTheTable() {
         Ids ids;
         for (const Settings::IIngredient* item : player.Table().Ingredients()) {
             ids.push_back(IdOf(item));
         }
+        ids.push_back(IdOf(player.Table().CookingTool().Value()));
         return ids;
     }
-    std::string Tool() { return IdOf(player.Table().CookingTool().Value()); }
+    // What taps on the inventory cells of `items` lay: each ingredient in the first empty cell.
+    Ids LaidBy(const Ids& items) {
+        Ids ids = NOTHING_ON_THE_TABLE;
+        std::size_t next = 0;
+        for (const std::string& id : items) {
+            if (player.game.app->Content().ingredients.GetIngredient(id)->IsTool()) {
+                ids.back() = id;
+            } else {
+                ids.at(next++) = id;
+            }
+        }
+        return ids;
+    }
 
     // The table cell view that shows `id`: the tool cell for a tool.
     Ui::ItemCellView& TableCellOf(const std::string& id) {
@@ -339,49 +212,59 @@ protected:
         return point;
     }
 
-    Platform::Vector2 DropPoint(const DropCase& c) {
+    // Where the finger lifts for `over`: a point that the spot's own catcher takes.
+    Platform::Vector2 DropPoint(const Spot& over) {
         Ui::CookingTableView& table = player.TableView();
-        switch (c.over) {
-            case Over::Nothing:
+        switch (over.kind) {
+            case Spot::Kind::Nothing:
                 return NothingPoint();
-            case Over::InventoryArea:
+            case Spot::Kind::InventoryArea:
                 return InventorySurfacePoint();
-            case Over::InventoryCell:
-                return player.DropPointOn(player.InventoryCell(c.overItem));
-            case Over::TableSurface:
-                return player.TableSurfaceBelow(*table.IngredientCells().at(c.overIndex));
-            case Over::TableCell:
-                return player.DropPointOn(*table.IngredientCells().at(c.overIndex));
-            case Over::ToolCell:
+            case Spot::Kind::InventoryCell:
+                return player.DropPointOn(player.InventoryCell(over.item));
+            case Spot::Kind::TableSurface:
+                return player.TableSurfaceBelow(*table.IngredientCells().at(over.index));
+            case Spot::Kind::TableCell:
+                return player.DropPointOn(*table.IngredientCells().at(over.index));
+            case Spot::Kind::ToolCell:
                 return player.DropPointOn(*table.ToolCell());
-            case Over::ResultCell:
+            case Spot::Kind::ResultCell:
                 return player.DropPointOn(*table.ResultCell());
+            case Spot::Kind::Source:
+            case Spot::Kind::DropPoint:
+                break;
         }
-        return {};
+        throw std::logic_error("a drop over the source or the drop point says nothing");
     }
 
-    Platform::Vector2 EndPoint(const DropCase& c, const Platform::Vector2& source,
+    // Where the free cell should be left: over a cell's centre, or at the drop point.
+    Platform::Vector2 EndPoint(const Spot& end, const std::string& item, const Platform::Vector2& source,
                                const Platform::Vector2& drop) {
         Ui::CookingTableView& table = player.TableView();
-        switch (c.end) {
-            case End::Source:
+        switch (end.kind) {
+            case Spot::Kind::Source:
                 return source;
-            case End::DropPoint:
+            case Spot::Kind::DropPoint:
                 return drop;
-            case End::TableCell:
-                return PlayFieldPlayer::CenterOf(table.IngredientCells().at(c.endIndex)->GetSceneObject());
-            case End::ToolCell:
+            case Spot::Kind::InventoryCell:
+                return PlayFieldPlayer::CenterOf(
+                    player.InventoryCell(end.item.empty() ? item : end.item).GetSceneObject());
+            case Spot::Kind::TableCell:
+                return PlayFieldPlayer::CenterOf(table.IngredientCells().at(end.index)->GetSceneObject());
+            case Spot::Kind::ToolCell:
                 return PlayFieldPlayer::CenterOf(table.ToolCell()->GetSceneObject());
-            case End::InventoryCell:
-                return PlayFieldPlayer::CenterOf(player.InventoryCell(c.item).GetSceneObject());
+            case Spot::Kind::Nothing:
+            case Spot::Kind::InventoryArea:
+            case Spot::Kind::TableSurface:
+            case Spot::Kind::ResultCell:
+                break;
         }
-        return {};
+        throw std::logic_error("the free cell ends over a cell, at its source or at the drop point");
     }
 
     // Every inventory item looks as lying on the table exactly when the model holds it there.
     void ExpectInventoryLooksFollowTheTable() {
-        Ids onTable = TableCells();
-        onTable.push_back(Tool());
+        const Ids onTable = OnTheTable();
         for (const Ui::ItemCellView* cell : player.AllInventoryCells()) {
             if (cell->IsEmpty()) {
                 continue;
@@ -396,11 +279,12 @@ protected:
     // The table's cells show what the model holds.
     void ExpectTableViewFollowsTheModel() {
         Ui::CookingTableView& view = player.TableView();
-        const Ids cells = TableCells();
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            EXPECT_EQ(IdOf(view.IngredientCells()[i]->Ingredient()), cells[i]) << "cell " << i;
+        Ids shown;
+        for (const Ui::ItemCellView* cell : view.IngredientCells()) {
+            shown.push_back(IdOf(cell->Ingredient()));
         }
-        EXPECT_EQ(IdOf(view.ToolCell()->Ingredient()), Tool());
+        shown.push_back(IdOf(view.ToolCell()->Ingredient()));
+        EXPECT_EQ(shown, OnTheTable());
     }
 
     PlayFieldPlayer player;
@@ -408,31 +292,22 @@ protected:
 
 TEST_P(DropTableE2eTest, ADropEndsAsTheDropTableSays) {
     const DropCase& c = GetParam();
-    Ids before{"", "", "", ""};
-    std::size_t next = 0;
-    for (const std::string& id : c.before) {
-        if (player.game.app->Content().ingredients.GetIngredient(id)->IsTool()) {
-            continue;
-        }
-        before[next++] = id;
-    }
-    ASSERT_EQ(TableCells(), before) << "the taps did not lay the table";
+    ASSERT_EQ(OnTheTable(), LaidBy(c.before)) << "the taps did not lay the table";
 
     Ui::ItemCellView& sourceCell =
         c.from == From::Inventory ? player.InventoryCell(c.item) : TableCellOf(c.item);
     const Platform::Vector2 source = PlayFieldPlayer::CenterOf(sourceCell.GetSceneObject());
     const Platform::Vector2 press =
         c.from == From::Inventory ? player.ClickPoint(sourceCell.GetSceneObject()) : source;
-    const Platform::Vector2 drop = DropPoint(c);
+    const Platform::Vector2 drop = DropPoint(c.over);
     player.Drag(press, drop);
 
-    EXPECT_EQ(TableCells(), c.cellsAfter);
-    EXPECT_EQ(Tool(), c.toolAfter);
+    EXPECT_EQ(OnTheTable(), c.after);
     ExpectTableViewFollowsTheModel();
     ExpectInventoryLooksFollowTheTable();
     const Code::Ui::FreeCellView& freeCell = player.FreeCell();
     EXPECT_FALSE(freeCell.GetSceneObject().ActiveSelf());
-    const Platform::Vector2 end = EndPoint(c, source, drop);
+    const Platform::Vector2 end = EndPoint(c.end, c.item, source, drop);
     const Platform::Vector2 at = PlayFieldPlayer::CenterOf(freeCell.GetSceneObject());
     EXPECT_NEAR(at.x, end.x, 1.0f);
     EXPECT_NEAR(at.y, end.y, 1.0f);

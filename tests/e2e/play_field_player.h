@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -103,6 +105,17 @@ public:
             },
             SETTLE_LIMIT_FRAMES + GestureFrames()))
             << "the play field did not settle";
+    }
+
+    // Steps frames until `done` holds; returns how many it took (-1, failing the test, after `limit`).
+    std::int64_t FramesUntil(const std::function<bool()>& done, int limit) {
+        const Platform::Clock& clock = game.app->Engine().GetClock();
+        const std::int64_t start = clock.FrameCount();
+        if (!game.RunUntil(done, limit)) {
+            ADD_FAILURE() << "the awaited state did not come within " << limit << " frames";
+            return -1;
+        }
+        return clock.FrameCount() - start;
     }
 
     // --- Where things are on the screen ---------------------------------------------------------------
