@@ -1,0 +1,239 @@
+// The real main scene laid out on phone and tablet screen shapes: every touch target is big enough for a
+// finger and reachable, the play field's bands keep apart, and the windows sit in the middle.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/autoplay/screen_reader.h"
+#include "app/game_application.h"
+#include "game/ui/cooking_table_view.h"
+#include "game/ui/inventory_view.h"
+#include "game/ui/level_caption_view.h"
+#include "game/ui/level_completed_window.h"
+#include "game/ui/new_recipe_window.h"
+#include "game/ui/quests_panel.h"
+#include "game/ui/start_game_window.h"
+#include "platform/storage/storage_test_support.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/grid_layout_group.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/scroll_rect.h"
+
+namespace Game::Testing {
+namespace {
+
+using Autoplay::ScreenReader;
+using Platform::Rect;
+
+// The smallest side of a touch target, in reference pixels of the 1080x1920 canvas: about 7 mm on a
+// phone, the common guideline for a fingertip.
+constexpr float MIN_TOUCH_SIDE = 130.0f;
+// Rounding of the layout to screen pixels.
+constexpr float PIXEL_SLACK = 1.0f;
+
+struct ScreenShape {
+    std::string name;
+    Platform::Vector2Int window;
+    // "top,right,bottom,left" in pixels, as a phone reports its notch and gesture bar; empty for none.
+    std::string safeAreaInsets;
+};
+
+void PrintTo(const ScreenShape& shape, std::ostream* out) {
+    *out << shape.name;
+}
+
+bool Inside(const Rect& inner, const Rect& outer) {
+    return inner.x >= outer.x - PIXEL_SLACK && inner.y >= outer.y - PIXEL_SLACK &&
+           inner.x + inner.width <= outer.x + outer.width + PIXEL_SLACK &&
+           inner.y + inner.height <= outer.y + outer.height + PIXEL_SLACK;
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+    const float width = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
+    const float height = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+    return width > PIXEL_SLACK && height > PIXEL_SLACK;
+}
+
+std::string Describe(const Rect& rect) {
+    return "(" + std::to_string(static_cast<int>(rect.x)) + ", " + std::to_string(static_cast<int>(rect.y)) +
+           ") " + std::to_string(static_cast<int>(rect.width)) + "x" +
+           std::to_string(static_cast<int>(rect.height));
+}
+
+class LayoutTest : public ::testing::TestWithParam<ScreenShape> {
+protected:
+    void SetUp() override {
+        // The window layer reads the insets once, when it starts.
+        if (!GetParam().safeAreaInsets.empty()) {
+            ::setenv(Platform::ScreenMetrics::SAFE_AREA_VARIABLE.data(), GetParam().safeAreaInsets.c_str(),
+                     1);
+        }
+        GameApplicationSettings settings;
+        settings.contentDir = PANTRYLAB_CONTENT_DIR;
+        settings.dataDir = _dataDir.Path();
+        settings.headless = true;
+        settings.windowSize = GetParam().window;
+        _app = std::make_unique<GameApplication>(settings, GameApplication::CreateDefaultServices(settings));
+        ::unsetenv(Platform::ScreenMetrics::SAFE_AREA_VARIABLE.data());
+
+        for (int frame = 0; frame < 600 && !LevelShown(); ++frame) {
+            _app->Run(1);
+        }
+        ASSERT_TRUE(LevelShown()) << "the level's scene did not show its inventory";
+        _canvas =
+            Screen().Find<Ui::InventoryView>()->GetSceneObject().GetComponentInParent<Platform::Canvas>();
+        ASSERT_NE(_canvas, nullptr);
+        while (_canvas->GetSceneObject().Parent() != nullptr) {
+            _canvas = _canvas->GetSceneObject().Parent()->GetComponentInParent<Platform::Canvas>();
+        }
+    }
+
+    void TearDown() override {
+        if (_app) {
+            _app->Shutdown();
+        }
+    }
+
+    ScreenReader Screen() const { return ScreenReader(_app->Engine().Scenes(), _app->Engine().Events()); }
+
+    bool LevelShown() const {
+        const auto* view = Screen().Find<Ui::InventoryView>();
+        return view != nullptr && view->IngredientCellCount() > 0 &&
+               view->IngredientCellAt(0).Ingredient() != nullptr;
+    }
+
+    Rect RectOf(const Platform::SceneObject& object) const {
+        const std::optional<Rect> rect = ScreenReader::ScreenRect(object);
+        EXPECT_TRUE(rect.has_value()) << object.Name() << " has no rectangle on the canvas";
+        return rect.value_or(Rect{});
+    }
+
+    float Reference(float pixels) const { return pixels / _canvas->ScaleFactor(); }
+
+    static Rect ScreenArea() {
+        const Platform::Vector2Int size = Platform::Screen::Size();
+        return Rect{0.0f, 0.0f, static_cast<float>(size.x), static_cast<float>(size.y)};
+    }
+
+    // A finger-sized target that lies wholly on the screen, clear of notches and system bars.
+    void ExpectTouchTarget(const Platform::SceneObject& object, const std::string& what) const {
+        const Rect rect = RectOf(object);
+        EXPECT_GE(Reference(rect.width), MIN_TOUCH_SIDE - PIXEL_SLACK)
+            << what << " is too narrow: " << Describe(rect);
+        EXPECT_GE(Reference(rect.height), MIN_TOUCH_SIDE - PIXEL_SLACK)
+            << what << " is too low: " << Describe(rect);
+        EXPECT_TRUE(Inside(rect, Platform::Screen::SafeArea()))
+            << what << " " << Describe(rect) << " leaves the safe area "
+            << Describe(Platform::Screen::SafeArea());
+    }
+
+    Platform::Testing::TempDirectory _dataDir;
+    std::unique_ptr<GameApplication> _app;
+    const Platform::Canvas* _canvas = nullptr;
+};
+
+TEST_P(LayoutTest, EveryTouchTargetIsFingerSizedAndInsideTheSafeArea) {
+    auto* table = Screen().Find<Ui::CookingTableView>();
+    auto* inventory = Screen().Find<Ui::InventoryView>();
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(inventory, nullptr);
+
+    std::vector<std::pair<const Platform::SceneObject*, std::string>> targets{
+        {&table->ToolCell()->GetSceneObject(), "the table's tool cell"},
+        {&table->ResultCell()->GetSceneObject(), "the result cell"},
+        {&table->CookButton()->GetSceneObject(), "the cook button"}};
+    for (const Ui::ItemCellView* cell : table->IngredientCells()) {
+        targets.emplace_back(&cell->GetSceneObject(), "table cell " + cell->GetSceneObject().Name());
+    }
+    for (const Ui::ItemCellView* cell : inventory->ToolCells()) {
+        targets.emplace_back(&cell->GetSceneObject(), "inventory tool cell " + cell->GetSceneObject().Name());
+    }
+    // The grid's first row shows without scrolling; the rows below scroll through the same viewport.
+    const auto* scroll =
+        inventory->IngredientCellAt(0).GetSceneObject().GetComponentInParent<Platform::ScrollRect>();
+    ASSERT_NE(scroll, nullptr);
+    const auto* grid =
+        inventory->IngredientCellAt(0).GetSceneObject().Parent()->GetComponent<Platform::GridLayoutGroup>();
+    ASSERT_NE(grid, nullptr);
+    const std::size_t firstRow = std::min<std::size_t>(grid->ColumnCount(), inventory->IngredientCellCount());
+    for (std::size_t i = 0; i < firstRow; ++i) {
+        targets.emplace_back(&inventory->IngredientCellAt(i).GetSceneObject(),
+                             "inventory grid cell " + std::to_string(i));
+    }
+    EXPECT_TRUE(Inside(RectOf(scroll->GetSceneObject()), Platform::Screen::SafeArea()))
+        << "the inventory grid's viewport " << Describe(RectOf(scroll->GetSceneObject()))
+        << " leaves the safe area";
+
+    const auto* start = Screen().Find<Ui::StartGameWindow>(true);
+    const auto* recipe = Screen().Find<Ui::NewRecipeWindow>(true);
+    const auto* completed = Screen().Find<Ui::LevelCompletedWindow>(true);
+    ASSERT_TRUE(start != nullptr && recipe != nullptr && completed != nullptr);
+    targets.emplace_back(&start->ConfirmButton()->GetSceneObject(), "the start window's button");
+    targets.emplace_back(&recipe->OkButton()->GetSceneObject(), "the new-recipe window's OK");
+    targets.emplace_back(&completed->OkButton()->GetSceneObject(), "the level-completed window's OK");
+
+    for (const auto& [object, what] : targets) {
+        ExpectTouchTarget(*object, what);
+    }
+}
+
+TEST_P(LayoutTest, HeaderTableAndInventoryBandsKeepApartInsideTheSafeArea) {
+    const auto* header = Screen().Find<Ui::QuestsPanel>();
+    const auto* caption = Screen().Find<Ui::LevelCaptionView>();
+    const auto* table = Screen().Find<Ui::CookingTableView>();
+    const auto* inventory = Screen().Find<Ui::InventoryView>();
+    ASSERT_TRUE(header != nullptr && caption != nullptr && table != nullptr && inventory != nullptr);
+
+    const std::vector<std::pair<std::string, Rect>> bands{
+        {"the header", RectOf(header->GetSceneObject())},
+        {"the table band", RectOf(table->GetSceneObject())},
+        {"the inventory band", RectOf(inventory->GetSceneObject())}};
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        EXPECT_TRUE(Inside(bands[i].second, Platform::Screen::SafeArea()))
+            << bands[i].first << " " << Describe(bands[i].second) << " leaves the safe area";
+        for (std::size_t j = i + 1; j < bands.size(); ++j) {
+            EXPECT_FALSE(Overlap(bands[i].second, bands[j].second))
+                << bands[i].first << " " << Describe(bands[i].second) << " overlaps " << bands[j].first << " "
+                << Describe(bands[j].second);
+        }
+    }
+    EXPECT_TRUE(Inside(RectOf(caption->GetSceneObject()), bands[0].second))
+        << "the level caption leaves the header";
+}
+
+TEST_P(LayoutTest, WindowsAreCentredAndFitTheSafeArea) {
+    const auto* start = Screen().Find<Ui::StartGameWindow>(true);
+    const auto* recipe = Screen().Find<Ui::NewRecipeWindow>(true);
+    const auto* completed = Screen().Find<Ui::LevelCompletedWindow>(true);
+    ASSERT_TRUE(start != nullptr && recipe != nullptr && completed != nullptr);
+    // A window's card is what holds its button.
+    const std::vector<std::pair<std::string, const Platform::SceneObject*>> cards{
+        {"the start window", start->ConfirmButton()->GetSceneObject().Parent()},
+        {"the new-recipe window", recipe->OkButton()->GetSceneObject().Parent()},
+        {"the level-completed window", completed->OkButton()->GetSceneObject().Parent()}};
+    const Rect screen = ScreenArea();
+    for (const auto& [what, card] : cards) {
+        const Rect rect = RectOf(*card);
+        EXPECT_NEAR(rect.Center().x, screen.Center().x, PIXEL_SLACK) << what << " " << Describe(rect);
+        EXPECT_NEAR(rect.Center().y, screen.Center().y, PIXEL_SLACK) << what << " " << Describe(rect);
+        EXPECT_TRUE(Inside(rect, Platform::Screen::SafeArea()))
+            << what << " " << Describe(rect) << " does not fit the safe area "
+            << Describe(Platform::Screen::SafeArea());
+    }
+}
+
+// The tall phone has a notch at the top and a gesture bar at the bottom.
+INSTANTIATE_TEST_SUITE_P(ScreenShapes, LayoutTest,
+                         ::testing::Values(ScreenShape{"phone_9x16", {720, 1280}, ""},
+                                           ScreenShape{"tall_phone_9x19_5", {720, 1560}, "88,0,34,0"},
+                                           ScreenShape{"tablet_3x4", {960, 1280}, ""}),
+                         [](const ::testing::TestParamInfo<ScreenShape>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace Game::Testing
