@@ -72,6 +72,9 @@ int main(int argc, char** argv) {
         ->add_option("--frame-budget", autoplaySettings.levelFrameBudget,
                      "Frames a level may take before the bot gives up (default 12000)")
         ->check([](const std::string& text) { return CheckPositiveCount(text, "frames"); });
+    std::optional<std::string> phaseScreenshots;
+    autoplay->add_option("--screenshots", phaseScreenshots,
+                         "Save a screenshot of each phase of play, the first time it shows, into DIR");
     bool autoplayTrace = false;
     autoplay->add_flag("--trace", autoplayTrace, "Describe every gesture of the bot on standard error");
     try {
@@ -96,9 +99,15 @@ int main(int argc, char** argv) {
             }
             return RunPrefsCommand(prefsDir, prefsArgs, std::cin, std::cout, std::cerr);
         }
-        if (autoplay->parsed() && options.frames) {
-            std::cerr << "pantrylab autoplay: --frames does not apply; a level's frames are limited by "
-                         "--frame-budget\n";
+        if (autoplay->parsed() && (options.frames || options.quitAfterMainSceneFrames)) {
+            std::cerr << "pantrylab autoplay: "
+                      << (options.frames ? "--frames" : "--quit-after-main-scene-frames")
+                      << " does not apply; a level's frames are limited by --frame-budget\n";
+            return 2;
+        }
+        if (autoplay->parsed() && phaseScreenshots && options.headless) {
+            std::cerr << "pantrylab autoplay: --screenshots needs drawn frames; leave out --headless "
+                         "(SDL_VIDEODRIVER=offscreen draws without a display)\n";
             return 2;
         }
         if (adReachability) {
@@ -109,7 +118,11 @@ int main(int argc, char** argv) {
             if (autoplayTrace) {
                 autoplaySettings.trace = &std::cerr;
             }
-            return RunAutoplayCommand(options, autoplaySettings, std::cout, std::cerr);
+            std::optional<std::filesystem::path> screenshotFolder;
+            if (phaseScreenshots) {
+                screenshotFolder = *phaseScreenshots;
+            }
+            return RunAutoplayCommand(options, autoplaySettings, screenshotFolder, std::cout, std::cerr);
         }
         return RunGame(options);
     } catch (const std::exception& error) {

@@ -1,11 +1,13 @@
 #include "cli/autoplay_command.h"
 #include "cli/run_game.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <limits>
 #include <memory>
 
+#include "app/autoplay/phase_screenshots.h"
 #include "app/game_application.h"
 #include "platform/core/log.h"
 
@@ -39,16 +41,25 @@ std::string CheckPositiveCount(const std::string& text, const std::string& thing
     return {};
 }
 
-int RunAutoplayCommand(const GameOptions& options, const Game::Autoplay::AutoplaySettings& autoplay,
-                       std::ostream& out, std::ostream& err) {
+int RunAutoplayCommand(const GameOptions& options, Game::Autoplay::AutoplaySettings autoplay,
+                       const std::optional<std::filesystem::path>& phaseScreenshots, std::ostream& out,
+                       std::ostream& err) {
     AutoplayConsoleSink console(err);
     auto consoleAttached = Platform::Log::Attach(console);
     Platform::FileLogSink file((options.dataDir / "pantrylab.log").string());
     auto fileAttached = Platform::Log::Attach(file);
 
-    std::unique_ptr<Game::GameApplication> game = CreateGame(options, err);
+    GameOptions run = options;
+    run.keepLastFrame = run.keepLastFrame || phaseScreenshots.has_value();
+    std::unique_ptr<Game::GameApplication> game = CreateGame(run, err);
     if (!game) {
         return 1;
+    }
+    std::unique_ptr<Game::Autoplay::PhaseScreenshots> shots;
+    if (phaseScreenshots) {
+        shots = std::make_unique<Game::Autoplay::PhaseScreenshots>(*game, *phaseScreenshots);
+        autoplay.resultLookFrames = std::max(autoplay.resultLookFrames, SCREENSHOT_RESULT_LOOK_FRAMES);
+        autoplay.repeatIntermediateCook = true;
     }
 
     bool completed = false;
@@ -67,6 +78,13 @@ int RunAutoplayCommand(const GameOptions& options, const Game::Autoplay::Autopla
         }
     }
     bool saved = true;
+    if (shots) {
+        for (const std::string& problem : shots->Problems()) {
+            err << "autoplay: " << problem << "\n";
+            saved = false;
+        }
+        shots.reset();
+    }
     if (options.screenshot && !game->Engine().SaveScreenshot(*options.screenshot)) {
         saved = false;
     }

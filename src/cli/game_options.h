@@ -15,6 +15,8 @@ struct GameOptions {
     // Quit once the level's scene has been drawn in this many frames (the first one is logged).
     std::optional<std::int64_t> quitAfterMainSceneFrames;
     std::optional<std::string> screenshot;
+    // Keep every drawn frame, so that screenshots can be saved after it (implied by `screenshot`).
+    bool keepLastFrame = false;
     std::filesystem::path dataDir;
     std::filesystem::path contentDir;
     std::string window = "540x960";

@@ -29,7 +29,7 @@ std::unique_ptr<Game::GameApplication> CreateGame(const GameOptions& options, st
     if (auto size = ParseWindowSize(options.window)) {
         settings.windowSize = *size;
     }
-    settings.keepLastFrame = options.screenshot.has_value();
+    settings.keepLastFrame = options.keepLastFrame || options.screenshot.has_value();
     settings.remoteSettingsUrl = options.remoteSettingsUrl;
     settings.analyticsUrl = options.analyticsUrl;
     settings.adNetwork = options.adNetwork;

@@ -129,6 +129,9 @@ Autoplay::Autoplay(GameApplication& game, AutoplaySettings settings, std::ostrea
     if (_settings.levelFrameBudget < 1) {
         throw std::invalid_argument("Autoplay: the frame budget of a level must be 1 frame or more");
     }
+    if (_settings.resultLookFrames < 0) {
+        throw std::invalid_argument("Autoplay: the frames spent looking at a result must be 0 or more");
+    }
     _levelStartFrame = Frames();
     _hook = game.Engine().Loop().Add(Platform::FramePhase::Input, [this](float) { OnFrame(); });
 }
@@ -257,6 +260,9 @@ bool Autoplay::BeginLevel(Ui::InventoryView& inventory) {
         return false;
     }
     LevelRoute route = PlanLevelRoute(content, levelNum);
+    if (_settings.repeatIntermediateCook) {
+        RepeatFirstIntermediateCook(route, content.levels.GetLevel(levelNum)->QuestResultIngredients());
+    }
     if (!route.unreachableGoals.empty()) {
         Fail("level " + std::to_string(levelNum) + ": no recipe plan reaches " +
              BotJoinIds(route.unreachableGoals) + " from the start items");
@@ -579,6 +585,9 @@ void Autoplay::WaitForResult(Ui::CookingTableView& table) {
 
 void Autoplay::TakeResult(Ui::CookingTableView& table) {
     const PlannedCook& cook = _route->cooks[_cookIndex];
+    if (StageFrames() < _settings.resultLookFrames) {
+        return;
+    }
     if (_expectNewRecipeWindow && !_newRecipeWindowSeen) {
         const Settings::GameSettings& timing = _game.Content().gameSettings;
         const auto patience = static_cast<std::int64_t>(

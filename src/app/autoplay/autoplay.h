@@ -27,6 +27,11 @@ struct AutoplaySettings {
 
     int levels = 3;
     std::int64_t levelFrameBudget = DEFAULT_LEVEL_FRAME_BUDGET;
+    // Frames the bot looks at a result on the table before taking it, so that its effect can be seen.
+    int resultLookFrames = 0;
+    // Cook the first recipe of each level whose result is not a goal twice in a row, so that the table
+    // shows the greyed preview of a known result.
+    bool repeatIntermediateCook = false;
     // When set, every gesture is described there, one line each, with its frame and target.
     std::ostream* trace = nullptr;
 };
@@ -68,8 +73,8 @@ public:
     static constexpr int MAX_SCROLL_ATTEMPTS = 8;
     static constexpr int MAX_TAKE_ATTEMPTS = 3;
 
-    // Starts playing `game` from its next frame. Throws std::invalid_argument for fewer than one level or
-    // a budget below one frame.
+    // Starts playing `game` from its next frame. Throws std::invalid_argument for fewer than one level,
+    // a budget below one frame or a negative look at results.
     Autoplay(GameApplication& game, AutoplaySettings settings, std::ostream& progress);
     Autoplay(const Autoplay&) = delete;
     Autoplay& operator=(const Autoplay&) = delete;

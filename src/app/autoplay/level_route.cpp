@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <stdexcept>
 
 #include "game/settings/level_planner.h"
@@ -125,6 +126,19 @@ LevelRoute PlanLevelRoute(const Settings::GameContent& content, int levelNum) {
         }
     }
     return route;
+}
+
+bool RepeatFirstIntermediateCook(LevelRoute& route, const std::vector<std::string>& goals) {
+    const auto intermediate =
+        std::find_if(route.cooks.begin(), route.cooks.end(), [&goals](const PlannedCook& cook) {
+            return !cook.IsTrash() && std::find(goals.begin(), goals.end(), cook.result) == goals.end();
+        });
+    if (intermediate == route.cooks.end()) {
+        return false;
+    }
+    const PlannedCook repeat = *intermediate;
+    route.cooks.insert(std::next(intermediate), repeat);
+    return true;
 }
 
 }  // namespace Game::Autoplay

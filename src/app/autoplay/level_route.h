@@ -34,6 +34,11 @@ struct LevelRoute {
 // not have.
 LevelRoute PlanLevelRoute(const Settings::GameContent& content, int levelNum);
 
+// Cooks the first recipe of the route whose result is none of the level's `goals` a second time, right
+// after the first, so that the table previews the known result before the repeat. Returns whether the
+// route had such a recipe (otherwise it is left alone).
+bool RepeatFirstIntermediateCook(LevelRoute& route, const std::vector<std::string>& goals);
+
 // The first set, in start-item order, of one tool and one to four other items among `items` that the
 // catalog has no recipe for; smaller sets come first. Empty when every such set is a recipe.
 std::vector<std::string> FindTrashCombination(const Settings::GameContent& content,

@@ -65,6 +65,25 @@ TEST(LevelRouteTest, TrashComesFirstAndThePlanCooksEveryGoalInAnOrderThatWorks) 
     EXPECT_EQ(route.cooks[1].tool, "knife");
 }
 
+TEST(LevelRouteTest, RepeatingAnIntermediateCookDoublesTheFirstRecipeThatIsNoGoal) {
+    auto kitchen = MakeKitchen({Settings::LevelSettings({"salad"}, {"tomato", "onion", "knife", "bowl"}),
+                                Settings::LevelSettings({"cut_tomato"}, {"tomato", "knife"})});
+
+    LevelRoute salad = PlanLevelRoute(*kitchen, 1);
+    const std::string firstCut = salad.cooks[1].recipeId;
+    ASSERT_TRUE(RepeatFirstIntermediateCook(salad, {"salad"}));
+    ASSERT_EQ(salad.cooks.size(), 5u);
+    EXPECT_TRUE(salad.cooks[0].IsTrash());
+    EXPECT_EQ(salad.cooks[1].recipeId, firstCut);
+    EXPECT_EQ(salad.cooks[2].recipeId, firstCut);
+    EXPECT_EQ(salad.cooks[4].recipeId, "salad");
+
+    LevelRoute onlyTheGoal = PlanLevelRoute(*kitchen, 2);
+    const std::size_t cooks = onlyTheGoal.cooks.size();
+    EXPECT_FALSE(RepeatFirstIntermediateCook(onlyTheGoal, {"cut_tomato"}));
+    EXPECT_EQ(onlyTheGoal.cooks.size(), cooks);
+}
+
 TEST(LevelRouteTest, TheTrashSearchGrowsTheSetUntilNoRecipeMatches) {
     auto kitchen = MakeKitchen({});
     struct Case {
