@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps build play test bench sanitize clean
+.PHONY: deps build play test bench screenshots sanitize clean
 
 deps:
 	@scripts/install-deps.sh
@@ -23,6 +23,10 @@ test: build
 bench: build
 	$(BUILD_DIR)/pantrylab_bench
 	scripts/measure_startup.sh $(BUILD_DIR)
+
+# The README's pictures, from the real game in an offscreen window (a few minutes: frames are paced).
+screenshots: build
+	scripts/make_screenshots.sh $(BUILD_DIR) docs/screenshots
 
 # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer, in a build folder of their own
 # (line tables are enough for the sanitizers' reports).

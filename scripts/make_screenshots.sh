@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Makes the README's pictures from the real game in SDL's offscreen window: the bot plays the first
+# three levels on a fresh data folder and saves each phase of play the first time it shows; then the
+# filled table with its preview again on a taller phone (9:19.5) and a tablet (3:4).
+# Usage: scripts/make_screenshots.sh [BUILD_DIR] [OUT_DIR]   (default: build, docs/screenshots)
+set -euo pipefail
+
+binary="${1:-build}/pantrylab"
+out="${2:-docs/screenshots}"
+[ -x "$binary" ] || { echo "make_screenshots: no game binary at $binary; build it first" >&2; exit 1; }
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$out"
+
+# play NAME WINDOW: three levels by the bot in a WINDOW-sized window, its phase pictures in $work/NAME.
+play() {
+  local name="$1" window="$2"
+  if ! SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$binary" autoplay --levels 3 --seed 1 \
+      --window "$window" --data-dir "$work/$name-data" --screenshots "$work/$name" \
+      >"$work/$name.out" 2>"$work/$name.err"; then
+    echo "make_screenshots: the $name run failed:" >&2
+    tail -n 5 "$work/$name.err" >&2
+    exit 1
+  fi
+}
+
+play phases 540x960
+cp "$work"/phases/*.png "$out/"
+
+for shape in 9x19.5:540x1170 3x4:768x1024; do
+  name="${shape%%:*}"
+  play "layout_$name" "${shape#*:}"
+  cp "$work/layout_$name/02_filling_with_preview.png" "$out/layout_$name.png"
+done
+
+ls -1 "$out"
