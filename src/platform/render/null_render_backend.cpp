@@ -48,57 +48,42 @@ TextureHandle NullRenderBackend::LoadTexture(std::string_view path) {
     return handle;
 }
 
-void NullRenderBackend::RequireFrame(const char* call) const {
-    if (!_inFrame) {
-        throw std::logic_error(std::string("Renderer: ") + call +
-                               " outside a frame; call BeginFrame first and Present at the end");
-    }
-}
-
 void NullRenderBackend::BeginFrame(const Color& /*clear*/) {
-    if (_inFrame) {
-        throw std::logic_error(
-            "Renderer: BeginFrame while a frame is open; call Present to end the frame first");
-    }
-    _clip.Reset(_outputSize);
-    const long long presented = _stats.framesPresented;
-    _stats = RenderStats{};
-    _stats.framesPresented = presented;
-    _inFrame = true;
+    _frameState.Begin(_outputSize);
 }
 
 void NullRenderBackend::DrawImage(const TextureHandle& texture, const Rect& destination,
                                   const ImageStyle& style) {
-    RequireFrame("DrawImage");
+    _frameState.Require("DrawImage");
     if (texture.id > _textureCount) {
         throw std::logic_error("Renderer: texture id " + std::to_string(texture.id) +
                                " was not loaded by this backend; draw handles from its own LoadTexture");
     }
     const ImageQuad quad = DrawLayout::FillImage(destination, style);
-    if (!texture.Valid() || !(style.tint.a > 0.0f) || _clip.Culls(quad.destination)) {
-        ++_stats.culled;
+    if (!texture.Valid() || !(style.tint.a > 0.0f) || _frameState.Clip().Culls(quad.destination)) {
+        ++_frameState.Stats().culled;
         return;
     }
     // As the real backend: a part-grey image takes a colour and a grey draw.
     const bool blended = style.greyscale > 1.0f / 512.0f && style.greyscale < 1.0f - 1.0f / 512.0f;
-    _stats.drawCalls += blended ? 2 : 1;
-    ++_stats.images;
+    _frameState.Stats().drawCalls += blended ? 2 : 1;
+    ++_frameState.Stats().images;
 }
 
 void NullRenderBackend::FillRect(const Rect& destination, const Color& color) {
-    RequireFrame("FillRect");
-    if (!(color.a > 0.0f) || _clip.Culls(destination)) {
-        ++_stats.culled;
+    _frameState.Require("FillRect");
+    if (!(color.a > 0.0f) || _frameState.Clip().Culls(destination)) {
+        ++_frameState.Stats().culled;
         return;
     }
-    ++_stats.rects;
-    ++_stats.drawCalls;
+    ++_frameState.Stats().rects;
+    ++_frameState.Stats().drawCalls;
 }
 
 void NullRenderBackend::DrawText(std::string_view text, const Rect& box, const TextStyle& style) {
-    RequireFrame("DrawText");
-    if (text.empty() || !(style.color.a > 0.0f) || _clip.CurrentIsEmpty()) {
-        ++_stats.culled;
+    _frameState.Require("DrawText");
+    if (text.empty() || !(style.color.a > 0.0f) || _frameState.Clip().CurrentIsEmpty()) {
+        ++_frameState.Stats().culled;
         return;
     }
     const FontHandle font = _fonts.Get(style.font, style.size);
@@ -106,12 +91,12 @@ void NullRenderBackend::DrawText(std::string_view text, const Rect& box, const T
         _layout.Layout(font, text, TextLayout::WrapWidthFor(box.width, style.wrap));
     const Vector2 size{static_cast<float>(layout.width), static_cast<float>(layout.height)};
     const Vector2 corner = DrawLayout::PlaceTextBlock(box, size, style);
-    if (_clip.Culls(Rect{corner.x, corner.y, size.x, size.y})) {
-        ++_stats.culled;
+    if (_frameState.Clip().Culls(Rect{corner.x, corner.y, size.x, size.y})) {
+        ++_frameState.Stats().culled;
         return;
     }
-    ++_stats.texts;
-    ++_stats.drawCalls;
+    ++_frameState.Stats().texts;
+    ++_frameState.Stats().drawCalls;
 }
 
 Vector2 NullRenderBackend::MeasureText(std::string_view text, float maxWidth, const TextStyle& style) {
@@ -119,36 +104,26 @@ Vector2 NullRenderBackend::MeasureText(std::string_view text, float maxWidth, co
 }
 
 void NullRenderBackend::DrawLine(std::span<const Vector2> points, float thickness, const Color& color) {
-    RequireFrame("DrawLine");
+    _frameState.Require("DrawLine");
     if (points.size() < 2 || !(thickness > 0.0f) || !(color.a > 0.0f) ||
-        _clip.Culls(DrawLayout::LineBounds(points, thickness))) {
-        ++_stats.culled;
+        _frameState.Clip().Culls(DrawLayout::LineBounds(points, thickness))) {
+        ++_frameState.Stats().culled;
         return;
     }
-    ++_stats.lines;
-    ++_stats.drawCalls;
+    ++_frameState.Stats().lines;
+    ++_frameState.Stats().drawCalls;
 }
 
 void NullRenderBackend::PushClip(const Rect& clip) {
-    RequireFrame("PushClip");
-    _clip.Push(clip);
-    ++_stats.clipPushes;
+    _frameState.PushClip(clip);
 }
 
 void NullRenderBackend::PopClip() {
-    RequireFrame("PopClip");
-    _clip.Pop();
+    _frameState.PopClip();
 }
 
 void NullRenderBackend::Present() {
-    RequireFrame("Present");
-    _inFrame = false;
-    ++_stats.framesPresented;
-    if (_clip.Depth() != 0) {
-        throw std::logic_error(
-            "Renderer: " + std::to_string(_clip.Depth()) +
-            " PushClip call(s) of the frame had no PopClip; pair every PushClip with one PopClip");
-    }
+    FrameState::ThrowIfClipsOpen(_frameState.End());
 }
 
 bool NullRenderBackend::SaveScreenshot(const std::string& path) {

@@ -6,10 +6,9 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "platform/render/clip_stack.h"
 #include "platform/render/font_cache.h"
+#include "platform/render/frame_state.h"
 #include "platform/render/render_backend.h"
-#include "platform/render/render_stats.h"
 #include "platform/render/text_layout.h"
 
 namespace Platform {
@@ -47,24 +46,20 @@ public:
     bool SaveScreenshot(const std::string& path) override;
 
     // Counters of the current frame.
-    const RenderStats& Stats() const { return _stats; }
+    const RenderStats& Stats() const { return _frameState.Stats(); }
 
 private:
     struct StringHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
     };
-    void RequireFrame(const char* call) const;
-
     std::filesystem::path _contentDirectory;
     Vector2Int _outputSize{0};
     std::unordered_map<std::string, TextureHandle, StringHash, std::equal_to<>> _textures;
     std::uint32_t _textureCount = 0;
     FontCache _fonts;
     TextLayout _layout;
-    ClipStack _clip;
-    RenderStats _stats;
-    bool _inFrame = false;
+    FrameState _frameState;
 };
 
 }  // namespace Platform

@@ -84,7 +84,7 @@ bool SdlRenderBackend::IsSoftware() const {
 }
 
 Vector2Int SdlRenderBackend::OutputSize() const {
-    if (_inFrame) {
+    if (_frameState.InFrame()) {
         return _frameSize;
     }
     int width = 0;
@@ -164,28 +164,18 @@ SDL_Texture* SdlRenderBackend::GreyTexture(TextureEntry& entry) {
     return entry.grey.get();
 }
 
-void SdlRenderBackend::RequireFrame(const char* call) const {
-    if (!_inFrame) {
-        throw std::logic_error(std::string("Renderer: ") + call +
-                               " outside a frame; call BeginFrame first and Present at the end");
-    }
-}
-
 SDL_FRect SdlRenderBackend::ToSdl(const Rect& rect) const {
     return SDL_FRect{rect.x, static_cast<float>(_frameSize.y) - (rect.y + rect.height), rect.width,
                      rect.height};
 }
 
 void SdlRenderBackend::BeginFrame(const Color& clear) {
-    if (_inFrame) {
-        throw std::logic_error(
-            "Renderer: BeginFrame while a frame is open; call Present to end the frame first");
-    }
     int width = 0;
     int height = 0;
     SDL_GetRendererOutputSize(_renderer.get(), &width, &height);
     width = std::max(1, width);
     height = std::max(1, height);
+    _frameState.Begin({width, height});
     _frameSize = {width, height};
     if (_settings.keepLastFrame) {
         if (!_frame || _frameTextureSize != _frameSize) {
@@ -204,11 +194,6 @@ void SdlRenderBackend::BeginFrame(const Color& clear) {
     const ColorBytes bytes = ColorBytes::From(clear);
     SDL_SetRenderDrawColor(_renderer.get(), bytes.r, bytes.g, bytes.b, bytes.a);
     SDL_RenderClear(_renderer.get());
-    _clip.Reset(_frameSize);
-    const long long presented = _stats.framesPresented;
-    _stats = RenderStats{};
-    _stats.framesPresented = presented;
-    _inFrame = true;
 }
 
 void SdlRenderBackend::DrawTexture(SDL_Texture* texture, const ImageQuad& quad, const Color& tint,
@@ -242,14 +227,14 @@ void SdlRenderBackend::DrawTexture(SDL_Texture* texture, const ImageQuad& quad, 
 
 void SdlRenderBackend::DrawImage(const TextureHandle& texture, const Rect& destination,
                                  const ImageStyle& style) {
-    RequireFrame("DrawImage");
+    _frameState.Require("DrawImage");
     if (texture.id > _textures.size()) {
         throw std::logic_error("Renderer: texture id " + std::to_string(texture.id) +
                                " was not loaded by this backend; draw handles from its own LoadTexture");
     }
     const ImageQuad quad = DrawLayout::FillImage(destination, style);
-    if (!texture.Valid() || !(style.tint.a > 0.0f) || _clip.Culls(quad.destination)) {
-        ++_stats.culled;
+    if (!texture.Valid() || !(style.tint.a > 0.0f) || _frameState.Clip().Culls(quad.destination)) {
+        ++_frameState.Stats().culled;
         return;
     }
     TextureEntry& entry = _textures[texture.id - 1];
@@ -257,27 +242,27 @@ void SdlRenderBackend::DrawImage(const TextureHandle& texture, const Rect& desti
     SDL_Texture* greyTexture = grey > GREY_EPSILON ? GreyTexture(entry) : nullptr;
     if (greyTexture == nullptr || grey < 1.0f - GREY_EPSILON) {
         DrawTexture(entry.colour.get(), quad, style.tint, 1.0f);
-        ++_stats.drawCalls;
+        ++_frameState.Stats().drawCalls;
     }
     if (greyTexture != nullptr) {
         DrawTexture(greyTexture, quad, style.tint, grey < 1.0f - GREY_EPSILON ? grey : 1.0f);
-        ++_stats.drawCalls;
+        ++_frameState.Stats().drawCalls;
     }
-    ++_stats.images;
+    ++_frameState.Stats().images;
 }
 
 void SdlRenderBackend::FillRect(const Rect& destination, const Color& color) {
-    RequireFrame("FillRect");
-    if (!(color.a > 0.0f) || _clip.Culls(destination)) {
-        ++_stats.culled;
+    _frameState.Require("FillRect");
+    if (!(color.a > 0.0f) || _frameState.Clip().Culls(destination)) {
+        ++_frameState.Stats().culled;
         return;
     }
     const ColorBytes bytes = ColorBytes::From(color);
     SDL_SetRenderDrawColor(_renderer.get(), bytes.r, bytes.g, bytes.b, bytes.a);
     const SDL_FRect target = ToSdl(destination);
     SDL_RenderFillRectF(_renderer.get(), &target);
-    ++_stats.rects;
-    ++_stats.drawCalls;
+    ++_frameState.Stats().rects;
+    ++_frameState.Stats().drawCalls;
 }
 
 const SdlRenderBackend::TextTexture& SdlRenderBackend::TextTextureFor(const FontHandle& font,
@@ -328,14 +313,14 @@ const SdlRenderBackend::TextTexture& SdlRenderBackend::TextTextureFor(const Font
 }
 
 void SdlRenderBackend::DrawText(std::string_view text, const Rect& box, const TextStyle& style) {
-    RequireFrame("DrawText");
-    if (text.empty() || !(style.color.a > 0.0f) || _clip.CurrentIsEmpty()) {
-        ++_stats.culled;
+    _frameState.Require("DrawText");
+    if (text.empty() || !(style.color.a > 0.0f) || _frameState.Clip().CurrentIsEmpty()) {
+        ++_frameState.Stats().culled;
         return;
     }
     const FontHandle font = _fonts.Get(style.font, style.size);
     if (!font.Valid()) {
-        ++_stats.culled;
+        ++_frameState.Stats().culled;
         return;
     }
     const TextTexture& block =
@@ -343,13 +328,13 @@ void SdlRenderBackend::DrawText(std::string_view text, const Rect& box, const Te
     const Vector2 size{static_cast<float>(block.width), static_cast<float>(block.height)};
     const Vector2 corner = DrawLayout::PlaceTextBlock(box, size, style);
     const Rect placed{corner.x, corner.y, size.x, size.y};
-    if (!block.texture || _clip.Culls(placed)) {
-        ++_stats.culled;
+    if (!block.texture || _frameState.Clip().Culls(placed)) {
+        ++_frameState.Stats().culled;
         return;
     }
     DrawTexture(block.texture.get(), ImageQuad{placed}, style.color, 1.0f);
-    ++_stats.texts;
-    ++_stats.drawCalls;
+    ++_frameState.Stats().texts;
+    ++_frameState.Stats().drawCalls;
 }
 
 Vector2 SdlRenderBackend::MeasureText(std::string_view text, float maxWidth, const TextStyle& style) {
@@ -357,10 +342,10 @@ Vector2 SdlRenderBackend::MeasureText(std::string_view text, float maxWidth, con
 }
 
 void SdlRenderBackend::DrawLine(std::span<const Vector2> points, float thickness, const Color& color) {
-    RequireFrame("DrawLine");
+    _frameState.Require("DrawLine");
     if (points.size() < 2 || !(thickness > 0.0f) || !(color.a > 0.0f) ||
-        _clip.Culls(DrawLayout::LineBounds(points, thickness))) {
-        ++_stats.culled;
+        _frameState.Clip().Culls(DrawLayout::LineBounds(points, thickness))) {
+        ++_frameState.Stats().culled;
         return;
     }
     // Consecutive equal points have no direction; drop them.
@@ -371,7 +356,7 @@ void SdlRenderBackend::DrawLine(std::span<const Vector2> points, float thickness
         }
     }
     if (_linePoints.size() < 2) {
-        ++_stats.culled;
+        ++_frameState.Stats().culled;
         return;
     }
     _vertices.clear();
@@ -410,16 +395,16 @@ void SdlRenderBackend::DrawLine(std::span<const Vector2> points, float thickness
     }
     SDL_RenderGeometry(_renderer.get(), nullptr, _vertices.data(), static_cast<int>(_vertices.size()),
                        _indices.data(), static_cast<int>(_indices.size()));
-    ++_stats.lines;
-    ++_stats.drawCalls;
+    ++_frameState.Stats().lines;
+    ++_frameState.Stats().drawCalls;
 }
 
 void SdlRenderBackend::ApplyClip() {
-    if (_clip.Depth() == 0) {
+    if (_frameState.Clip().Depth() == 0) {
         SDL_RenderSetClipRect(_renderer.get(), nullptr);
         return;
     }
-    const Rect& clip = _clip.Current();
+    const Rect& clip = _frameState.Clip().Current();
     const long left = std::lround(clip.x);
     const long right = std::lround(clip.x + clip.width);
     const long bottom = std::lround(clip.y);
@@ -431,44 +416,34 @@ void SdlRenderBackend::ApplyClip() {
 }
 
 void SdlRenderBackend::PushClip(const Rect& clip) {
-    RequireFrame("PushClip");
-    _clip.Push(clip);
-    ++_stats.clipPushes;
+    _frameState.PushClip(clip);
     ApplyClip();
 }
 
 void SdlRenderBackend::PopClip() {
-    RequireFrame("PopClip");
-    _clip.Pop();
+    _frameState.PopClip();
     ApplyClip();
 }
 
 void SdlRenderBackend::Present() {
-    RequireFrame("Present");
-    const std::size_t openClips = _clip.Depth();
+    const std::size_t openClips = _frameState.End();
     SDL_RenderSetClipRect(_renderer.get(), nullptr);
     if (_frame) {
         SDL_SetRenderTarget(_renderer.get(), nullptr);
         SDL_RenderCopy(_renderer.get(), _frame.get(), nullptr, nullptr);
     }
     SDL_RenderPresent(_renderer.get());
-    _inFrame = false;
     _hasFrame = true;
-    ++_stats.framesPresented;
-    if (openClips != 0) {
-        throw std::logic_error(
-            "Renderer: " + std::to_string(openClips) +
-            " PushClip call(s) of the frame had no PopClip; pair every PushClip with one PopClip");
-    }
+    FrameState::ThrowIfClipsOpen(openClips);
 }
 
 bool SdlRenderBackend::SaveScreenshot(const std::string& path) {
-    if (!_inFrame && !_hasFrame) {
+    if (!_frameState.InFrame() && !_hasFrame) {
         Log::Warning("Renderer: no frame has been drawn yet, so there is no screenshot to write to '" + path +
                      "'");
         return false;
     }
-    if (!_inFrame && !_frame) {
+    if (!_frameState.InFrame() && !_frame) {
         Log::Warning("Renderer: the last frame is presented and not kept, so no screenshot is written to '" +
                      path + "'; save before Present, or create the backend with keepLastFrame");
         return false;
@@ -480,12 +455,12 @@ bool SdlRenderBackend::SaveScreenshot(const std::string& path) {
     }
     // Outside a frame the kept frame texture is not bound; inside one, whatever is bound is the frame.
     SDL_Texture* previous = SDL_GetRenderTarget(_renderer.get());
-    if (!_inFrame) {
+    if (!_frameState.InFrame()) {
         SDL_SetRenderTarget(_renderer.get(), _frame.get());
     }
     const int read =
         SDL_RenderReadPixels(_renderer.get(), nullptr, FRAME_FORMAT, surface->pixels, surface->pitch);
-    if (!_inFrame) {
+    if (!_frameState.InFrame()) {
         SDL_SetRenderTarget(_renderer.get(), previous);
     }
     if (read != 0) {

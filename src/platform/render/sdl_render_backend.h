@@ -10,12 +10,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/render/clip_stack.h"
 #include "platform/render/draw_layout.h"
 #include "platform/render/font_cache.h"
+#include "platform/render/frame_state.h"
 #include "platform/render/lru_cache.h"
 #include "platform/render/render_backend.h"
-#include "platform/render/render_stats.h"
 #include "platform/render/sdl_handles.h"
 #include "platform/render/sdl_window.h"
 #include "platform/render/text_layout.h"
@@ -71,7 +70,7 @@ public:
     bool SaveScreenshot(const std::string& path) override;
 
     // Counters of the current frame.
-    const RenderStats& Stats() const { return _stats; }
+    const RenderStats& Stats() const { return _frameState.Stats(); }
     // SDL's name of the renderer in use ("opengl", "software", ...).
     std::string RendererName() const;
     bool IsSoftware() const;
@@ -122,7 +121,6 @@ private:
         std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
     };
 
-    void RequireFrame(const char* call) const;
     void ApplyClip();
     SDL_FRect ToSdl(const Rect& rect) const;
     SDL_Texture* GreyTexture(TextureEntry& entry);
@@ -138,15 +136,13 @@ private:
     SdlTexturePtr _frame;
     Vector2Int _frameSize{0};
     Vector2Int _frameTextureSize{0};
-    bool _inFrame = false;
+    FrameState _frameState;
     bool _hasFrame = false;
     std::vector<TextureEntry> _textures;
     std::unordered_map<std::string, TextureHandle, StringHash, std::equal_to<>> _texturesByPath;
     FontCache _fonts;
     TextLayout _layout;
     LruCache<TextKey, TextTexture, TextKeyHash, TextKeyEqual> _texts;
-    ClipStack _clip;
-    RenderStats _stats;
     std::vector<Vector2> _linePoints;
     std::vector<SDL_Vertex> _vertices;
     std::vector<int> _indices;
