@@ -1,6 +1,7 @@
 #include "platform/particles/particle_components.h"
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -10,62 +11,6 @@
 
 namespace Platform {
 namespace {
-
-int HexValue(char digit) {
-    if (digit >= '0' && digit <= '9') {
-        return digit - '0';
-    }
-    if (digit >= 'a' && digit <= 'f') {
-        return digit - 'a' + 10;
-    }
-    if (digit >= 'A' && digit <= 'F') {
-        return digit - 'A' + 10;
-    }
-    return -1;
-}
-
-// A colour inside a nested value (a gradient key), in the forms that top-level colour keys take.
-bool ParseColor(const nlohmann::json& value, Color& color) {
-    if (value.is_array() && (value.size() == 3 || value.size() == 4)) {
-        float channels[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-        for (std::size_t i = 0; i < value.size(); ++i) {
-            if (!value[i].is_number()) {
-                return false;
-            }
-            channels[i] = value[i].get<float>();
-        }
-        color = Color{channels[0], channels[1], channels[2], channels[3]};
-        return true;
-    }
-    if (!value.is_string()) {
-        return false;
-    }
-    const std::string text = value.get<std::string>();
-    if (text.empty() || text[0] != '#') {
-        return false;
-    }
-    const std::string digits = text.substr(1);
-    const bool shortForm = digits.size() == 3 || digits.size() == 4;
-    if (!shortForm && digits.size() != 6 && digits.size() != 8) {
-        return false;
-    }
-    const std::size_t width = shortForm ? 1 : 2;
-    float channels[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    for (std::size_t channel = 0; channel * width < digits.size(); ++channel) {
-        int value255 = 0;
-        for (std::size_t i = 0; i < width; ++i) {
-            const int digit = HexValue(digits[channel * width + i]);
-            if (digit < 0) {
-                return false;
-            }
-            value255 = value255 * 16 + digit;
-        }
-        channels[channel] =
-            shortForm ? static_cast<float>(value255 * 17) / 255.0f : static_cast<float>(value255) / 255.0f;
-    }
-    color = Color{channels[0], channels[1], channels[2], channels[3]};
-    return true;
-}
 
 ParticleRange ReadRange(ComponentProperties& properties, std::string_view key,
                         const ParticleRange& fallback) {
@@ -146,10 +91,13 @@ ParticleGradient ReadGradient(ComponentProperties& properties) {
     std::vector<ParticleGradient::Key> keys;
     for (const nlohmann::json& entry : *value) {
         ParticleGradient::Key key;
-        if (!entry.is_object() || !entry.contains("time") || !entry["time"].is_number() ||
-            !entry.contains("color") || !ParseColor(entry["color"], key.color)) {
+        const std::optional<Color> color = entry.is_object() && entry.contains("color")
+                                               ? ComponentProperties::ParseColor(entry["color"])
+                                               : std::nullopt;
+        if (!color || !entry.contains("time") || !entry["time"].is_number()) {
             properties.Fail("colorOverLifetime", "expects entries {\"time\": 0..1, \"color\": colour}");
         }
+        key.color = *color;
         key.time = entry["time"].get<float>();
         if (key.time < 0.0f || key.time > 1.0f) {
             properties.Fail("colorOverLifetime", "expects key times from 0 to 1");

@@ -187,20 +187,26 @@ Color ComponentProperties::GetColor(std::string_view key, const Color& fallback)
     if (value == nullptr) {
         return fallback;
     }
-    Color color = fallback;
-    if (value->is_string() && ParseHexColor(value->get<std::string>(), color)) {
-        return color;
-    }
-    if (value->is_array() && (value->size() == 3 || value->size() == 4) &&
-        std::all_of(value->begin(), value->end(), [](const nlohmann::json& entry) {
-            return entry.is_number() && entry.get<float>() >= 0.0f && entry.get<float>() <= 1.0f;
-        })) {
-        color = Color{(*value)[0].get<float>(), (*value)[1].get<float>(), (*value)[2].get<float>(),
-                      value->size() == 4 ? (*value)[3].get<float>() : 1.0f};
-        return color;
+    if (const std::optional<Color> color = ParseColor(*value)) {
+        return *color;
     }
     Fail(key, "expects a colour (\"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a] from 0 to 1), not " +
                   Describe(*value));
+}
+
+std::optional<Color> ComponentProperties::ParseColor(const nlohmann::json& value) {
+    Color color;
+    if (value.is_string() && ParseHexColor(value.get<std::string>(), color)) {
+        return color;
+    }
+    if (value.is_array() && (value.size() == 3 || value.size() == 4) &&
+        std::all_of(value.begin(), value.end(), [](const nlohmann::json& entry) {
+            return entry.is_number() && entry.get<float>() >= 0.0f && entry.get<float>() <= 1.0f;
+        })) {
+        return Color{value[0].get<float>(), value[1].get<float>(), value[2].get<float>(),
+                     value.size() == 4 ? value[3].get<float>() : 1.0f};
+    }
+    return std::nullopt;
 }
 
 const nlohmann::json* ComponentProperties::GetJson(std::string_view key) {

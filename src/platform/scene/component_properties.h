@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -51,6 +52,8 @@ public:
     Vector3 GetVector3(std::string_view key, const Vector3& fallback);
     // "#rgb", "#rgba", "#rrggbb", "#rrggbbaa" or [r, g, b(, a)] with channels from 0 to 1.
     Color GetColor(std::string_view key, const Color& fallback);
+    // A colour in the forms GetColor reads, for colours nested inside other values; nothing otherwise.
+    static std::optional<Color> ParseColor(const nlohmann::json& value);
     // The raw value, for shapes the accessors above do not cover; nullptr when missing.
     const nlohmann::json* GetJson(std::string_view key);
 
