@@ -46,14 +46,6 @@ std::string ColumnText(sqlite3_stmt* statement, int column) {
 
 }  // namespace
 
-void AnalyticsQueue::DatabaseCloser::operator()(sqlite3* database) const {
-    sqlite3_close_v2(database);
-}
-
-void AnalyticsQueue::StatementFinalizer::operator()(sqlite3_stmt* statement) const {
-    sqlite3_finalize(statement);
-}
-
 AnalyticsQueue::Database AnalyticsQueue::TryOpen(const std::filesystem::path& file, std::size_t& count,
                                                  std::string& problem) {
     sqlite3* raw = nullptr;

@@ -9,8 +9,7 @@
 #include <string_view>
 #include <vector>
 
-struct sqlite3;
-struct sqlite3_stmt;
+#include "platform/storage/sqlite_handles.h"
 
 namespace Platform {
 
@@ -52,14 +51,8 @@ public:
     const std::filesystem::path& File() const { return _file; }
 
 private:
-    struct DatabaseCloser {
-        void operator()(sqlite3* database) const;
-    };
-    struct StatementFinalizer {
-        void operator()(sqlite3_stmt* statement) const;
-    };
-    using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
-    using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+    using Database = SqliteDatabase;
+    using Statement = SqliteStatement;
 
     AnalyticsQueue(std::filesystem::path file, Database database, std::size_t maxEvents, std::size_t count);
     // Opens and prepares the file; null with the reason in `problem` when it is damaged or not a

@@ -143,14 +143,6 @@ std::string ReadHolder(int descriptor) {
 
 }  // namespace
 
-void SqlitePreferenceStore::DatabaseCloser::operator()(sqlite3* database) const {
-    sqlite3_close_v2(database);
-}
-
-void SqlitePreferenceStore::StatementFinalizer::operator()(sqlite3_stmt* statement) const {
-    sqlite3_finalize(statement);
-}
-
 SqlitePreferenceStore::LockFile::LockFile(LockFile&& other) noexcept : _descriptor(other._descriptor) {
     other._descriptor = -1;
 }

@@ -5,11 +5,9 @@
 #include <string>
 
 #include "platform/storage/preference_store.h"
+#include "platform/storage/sqlite_handles.h"
 #include "platform/storage/store_error.h"
 #include "platform/storage/table_preference_store.h"
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 namespace Platform {
 
@@ -43,14 +41,8 @@ public:
     std::size_t PendingChangeCount() const { return _table.ChangeCount(); }
 
 private:
-    struct DatabaseCloser {
-        void operator()(sqlite3* database) const;
-    };
-    struct StatementFinalizer {
-        void operator()(sqlite3_stmt* statement) const;
-    };
-    using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
-    using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+    using Database = SqliteDatabase;
+    using Statement = SqliteStatement;
 
     // Releases the lock file when closed.
     class LockFile {

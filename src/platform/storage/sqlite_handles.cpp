@@ -1,0 +1,15 @@
+#include "platform/storage/sqlite_handles.h"
+
+#include <sqlite3.h>
+
+namespace Platform {
+
+void SqliteRelease::operator()(sqlite3* database) const {
+    sqlite3_close_v2(database);
+}
+
+void SqliteRelease::operator()(sqlite3_stmt* statement) const {
+    sqlite3_finalize(statement);
+}
+
+}  // namespace Platform
