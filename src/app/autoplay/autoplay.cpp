@@ -282,16 +282,9 @@ bool Autoplay::BeginLevel(Ui::InventoryView& inventory) {
     _levelInventory = &inventory;
     _levelStartFrame = Frames();
     _levelConfirmed = false;
-    _cookIndex = 0;
     _gestureTurn = 0;
-    _placeAttempts.clear();
-    _scrollAttempts = 0;
-    _takeAttempts = 0;
-    _preview.clear();
-    _expectNewRecipeWindow = false;
-    _newRecipeWindowSeen = false;
     _windowShownFrame = -1;
-    SetStage(CookStage::Filling);
+    StartCook(0);
     return true;
 }
 
@@ -664,11 +657,11 @@ void Autoplay::CheckTaken(Ui::CookingTableView& table, Ui::InventoryView& invent
     } else if (std::find(_recipesUsed.begin(), _recipesUsed.end(), cook.recipeId) == _recipesUsed.end()) {
         _recipesUsed.push_back(cook.recipeId);
     }
-    NextCook();
+    StartCook(_cookIndex + 1);
 }
 
-void Autoplay::NextCook() {
-    ++_cookIndex;
+void Autoplay::StartCook(std::size_t cookIndex) {
+    _cookIndex = cookIndex;
     _placeAttempts.clear();
     _scrollAttempts = 0;
     _takeAttempts = 0;

@@ -122,7 +122,8 @@ private:
     void WaitForResult(Ui::CookingTableView& table);
     void TakeResult(Ui::CookingTableView& table);
     void CheckTaken(Ui::CookingTableView& table, Ui::InventoryView& inventory);
-    void NextCook();
+    // Fills the table for cook `cookIndex` of the route, with nothing tried yet.
+    void StartCook(std::size_t cookIndex);
 
     // A point on the table's open surface (away from its cells and buttons), anywhere or next to `cell`.
     std::optional<Platform::Vector2> TableSurfacePoint() const;
