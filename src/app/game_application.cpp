@@ -70,7 +70,7 @@ GameApplication::GameApplication(GameApplicationSettings settings, const Service
                                 "analytics.jsonl",  Platform::RemoteSettingsService::CACHE_FILE_NAME};
         _saves = std::make_unique<Saves>(preferences, _engine->GetClock(), std::move(locations),
                                          APPLICATION_VERSION);
-        _analyticsSaves = std::make_unique<AnalyticsSaves>(*_saves, _engine->GetClock());
+        _analyticsSaves = std::make_unique<AnalyticsSavesEntries>(*_saves, _engine->GetClock());
         BuildProjectScope();
         RegisterComponents();
         _sceneLoaded =

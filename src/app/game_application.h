@@ -8,7 +8,7 @@
 #include <string>
 
 #include "analytics/amplitude_controller.h"
-#include "app/analytics_saves.h"
+#include "app/analytics_saves_entries.h"
 #include "app/main_scene_scope.h"
 #include "app/saves.h"
 #include "app/service_components.h"
@@ -127,7 +127,7 @@ private:
     Platform::FrameHook _preferencesHook;
     Platform::FrameHook _tickHook;
     std::unique_ptr<Saves> _saves;
-    std::unique_ptr<AnalyticsSaves> _analyticsSaves;
+    std::unique_ptr<AnalyticsSavesEntries> _analyticsSaves;
     Analytics::AmplitudeController _amplitude;
     std::unique_ptr<Platform::DiContainer> _project;
     std::unique_ptr<ServiceComponents> _serviceComponents;

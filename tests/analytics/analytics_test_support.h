@@ -7,7 +7,7 @@
 
 #include "advertising/advertising_events.h"
 #include "analytics/game_analytics_controller.h"
-#include "app/analytics_saves.h"
+#include "app/analytics_saves_entries.h"
 #include "app/saves.h"
 #include "platform/core/frame_loop.h"
 #include "platform/services/analytics_service.h"
@@ -64,7 +64,7 @@ struct AnalyticsRun {
     }
 
     Saves saves;
-    AnalyticsSaves analyticsSaves;
+    AnalyticsSavesEntries analyticsSaves;
     FakeAnalyticsService service;
     AmplitudeController amplitude;
     GameAnalyticsController controller;

@@ -62,8 +62,8 @@ public:
 
 private:
     friend class ResourceStore;
-    ResourceRequest(ResourceStore& store, std::unique_ptr<Detail::ResourceRequestState> state)
-        : _store(&store), _state(std::move(state)) {}
+    // Defined beside ResourceStore, which must be complete for the handle to it.
+    ResourceRequest(ResourceStore& store, std::unique_ptr<Detail::ResourceRequestState> state);
 
     ObjectRef<ResourceStore> _store;
     std::unique_ptr<Detail::ResourceRequestState> _state;

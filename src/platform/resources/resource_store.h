@@ -143,6 +143,10 @@ ResourceRequest<T> ResourceStore::Load(std::string_view path, std::function<void
 }
 
 template <class T>
+ResourceRequest<T>::ResourceRequest(ResourceStore& store, std::unique_ptr<Detail::ResourceRequestState> state)
+    : _store(&store), _state(std::move(state)) {}
+
+template <class T>
 void ResourceRequest<T>::Cancel() {
     if (_state != nullptr && !_state->done) {
         if (ResourceStore* store = _store.Get()) {

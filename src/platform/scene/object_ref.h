@@ -52,15 +52,18 @@ public:
     ObjectRef() = default;
     ObjectRef(std::nullptr_t) {}  // NOLINT(google-explicit-constructor): reads like a pointer
     // Points at `target`, whose own lifetime is tracked.
+    // (A template, so that the check waits until a handle is built: T may still be incomplete where one
+    // is declared.)
+    template <class Self = T>
+    requires std::is_base_of_v<Trackable, std::remove_const_t<Self>>
     ObjectRef(T* target)  // NOLINT(google-explicit-constructor)
-        requires std::is_base_of_v<Trackable, std::remove_const_t<T>> : ObjectRefBase(target),
-                                                                        _pointer(target) {}
+        : ObjectRefBase(target), _pointer(target) {}
     // Points at `target` (an interface, say) for as long as `lifetime` (the object that implements it)
     // lives. Empty when either is null.
     ObjectRef(T* target, const Trackable* lifetime)
         : ObjectRefBase(target != nullptr ? lifetime : nullptr), _pointer(target) {}
     template <class U>
-    requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
+    requires(!std::is_same_v<U, T> && std::is_convertible_v<U*, T*>)
         ObjectRef(const ObjectRef<U>& other)  // NOLINT(google-explicit-constructor)
         : ObjectRefBase(other.Lifetime()), _pointer(other.Get()) {}
 

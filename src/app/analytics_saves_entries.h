@@ -4,10 +4,10 @@
 #include "app/saves.h"
 
 // The analytics controller's persistent values, kept in the Saves table's entries.
-class AnalyticsSaves final : public Game::Analytics::IAnalyticsSaves {
+class AnalyticsSavesEntries final : public Game::Analytics::IAnalyticsSaves {
 public:
     // `saves` and `clock` must outlive this object.
-    AnalyticsSaves(Saves& saves, const Platform::Clock& clock) : _saves(saves), _clock(clock) {}
+    AnalyticsSavesEntries(Saves& saves, const Platform::Clock& clock) : _saves(saves), _clock(clock) {}
 
     int Get(Counter counter) const override;
     void Set(Counter counter, int value) override;

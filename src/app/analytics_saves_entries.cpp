@@ -1,11 +1,11 @@
-#include "app/analytics_saves.h"
+#include "app/analytics_saves_entries.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <stdexcept>
 
-PrefsInt& AnalyticsSaves::Entry(Counter counter) const {
+PrefsInt& AnalyticsSavesEntries::Entry(Counter counter) const {
     switch (counter) {
         case Counter::InterstitialTotalCount:
             return _saves.InterstitialTotalCount();
@@ -28,19 +28,19 @@ PrefsInt& AnalyticsSaves::Entry(Counter counter) const {
         case Counter::IsFirstRun:
             return _saves.IsFirstRun();
     }
-    throw std::invalid_argument("AnalyticsSaves: unknown counter " +
+    throw std::invalid_argument("AnalyticsSavesEntries: unknown counter " +
                                 std::to_string(static_cast<int>(counter)));
 }
 
-int AnalyticsSaves::Get(Counter counter) const {
+int AnalyticsSavesEntries::Get(Counter counter) const {
     return Entry(counter).Value();
 }
 
-void AnalyticsSaves::Set(Counter counter, int value) {
+void AnalyticsSavesEntries::Set(Counter counter, int value) {
     Entry(counter).SetValue(value);
 }
 
-Platform::Clock::TimePoint AnalyticsSaves::FirstRunDate() const {
+Platform::Clock::TimePoint AnalyticsSavesEntries::FirstRunDate() const {
     DateTime date = _saves.FirstRunDate().Value();
     if (date.Kind() != DateTimeKind::Local) {
         date = date.ToLocalTime(_clock);
@@ -59,10 +59,10 @@ Platform::Clock::TimePoint AnalyticsSaves::FirstRunDate() const {
         seconds(wholeSeconds) + nanoseconds(remainder * 100)));
 }
 
-void AnalyticsSaves::SetFirstRunDateToNow() {
+void AnalyticsSavesEntries::SetFirstRunDateToNow() {
     _saves.FirstRunDate().SetValue(DateTime::Now(_clock));
 }
 
-void AnalyticsSaves::SetFirstLaunchDateToNow() {
+void AnalyticsSavesEntries::SetFirstLaunchDateToNow() {
     _saves.FirstLaunchDate().SetValue(DateTime::Now(_clock));
 }
