@@ -16,16 +16,15 @@ namespace Game::Remote {
 
 using Settings::ContentError;
 using Settings::JsonDocument;
-using Settings::JsonLocator;
 using Json = JsonDocument::Json;
 
 // Reads the file into a library, naming the place of every problem.
 class RemoteConfigFileReader {
 public:
-    explicit RemoteConfigFileReader(const std::filesystem::path& contentDir)
-        : _doc(contentDir, RemoteConfigLibrary::FILE, "not JSON") {
-        if (!_doc.DuplicateKeys().empty()) {
-            const JsonLocator::DuplicateKey& duplicate = _doc.DuplicateKeys().front();
+    explicit RemoteConfigFileReader(JsonDocument document) : _doc(std::move(document)) {
+        const Settings::DuplicateKeys duplicates = _doc.DuplicateKeys();
+        if (!duplicates.empty()) {
+            const Platform::JsonLocator::DuplicateKey& duplicate = duplicates.front();
             throw ContentError(Settings::ContentReader::Where(RemoteConfigLibrary::FILE, duplicate.location) +
                                duplicate.pointer +
                                ": this name appears twice; give every entry its own name");
@@ -190,7 +189,11 @@ private:
 };
 
 RemoteConfigLibrary RemoteConfigLibrary::Load(const std::filesystem::path& contentDir) {
-    return RemoteConfigFileReader(contentDir).Read();
+    return RemoteConfigFileReader(JsonDocument::Read(contentDir, FILE, "not JSON")).Read();
+}
+
+RemoteConfigLibrary RemoteConfigLibrary::Parse(std::string text) {
+    return RemoteConfigFileReader(JsonDocument(std::move(text), FILE, "not JSON")).Read();
 }
 
 RemoteConfig* RemoteConfigLibrary::Find(std::string_view name) const {

@@ -28,6 +28,8 @@ public:
     // list may not repeat a record, and every record of the value set must be in that list. Throws
     // Settings::ContentError with the file, line, column and field of the first problem.
     static RemoteConfigLibrary Load(const std::filesystem::path& contentDir);
+    // The same for the file's text.
+    static RemoteConfigLibrary Parse(std::string text);
 
     RemoteConfigLibrary(RemoteConfigLibrary&&) noexcept = default;
     RemoteConfigLibrary& operator=(RemoteConfigLibrary&&) noexcept = default;

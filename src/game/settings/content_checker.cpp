@@ -12,42 +12,14 @@
 #include <utility>
 
 #include "game/settings/content_error.h"
+#include "game/settings/content_findings.h"
 #include "game/settings/content_reader.h"
 #include "game/settings/ingredients.h"
+#include "game/settings/level_checks.h"
 #include "game/settings/recipes.h"
 
 namespace Game::Settings {
 namespace {
-
-std::string Quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
-}
-
-std::string JoinQuoted(const std::vector<std::string>& ids) {
-    std::string joined;
-    for (const std::string& id : ids) {
-        joined += (joined.empty() ? "" : ", ") + Quoted(id);
-    }
-    return joined;
-}
-
-class Findings {
-public:
-    explicit Findings(ContentReport& report) : _report(report) {}
-
-    void Error(std::string_view file, TextLocation location, const std::string& text) {
-        Add(IssueSeverity::Error, ContentReader::Where(file, location) + text);
-    }
-    void Warning(std::string_view file, TextLocation location, const std::string& text) {
-        Add(IssueSeverity::Warning, ContentReader::Where(file, location) + text);
-    }
-    void Add(IssueSeverity severity, std::string message) {
-        _report.issues.push_back(ContentIssue{severity, std::move(message)});
-    }
-
-private:
-    ContentReport& _report;
-};
 
 template <typename Read>
 auto ReadFile(Findings& findings, Read read) -> std::optional<decltype(read())> {
@@ -61,9 +33,9 @@ auto ReadFile(Findings& findings, Read read) -> std::optional<decltype(read())> 
 
 // Duplicate keys: a repeated table key is a repeated id; anything else is a repeated field.
 void ReportDuplicateKeys(Findings& findings, std::string_view file, std::string_view tablePointer,
-                         std::string_view kind, const std::vector<JsonLocator::DuplicateKey>& duplicates) {
+                         std::string_view kind, const DuplicateKeys& duplicates) {
     const std::string prefix = std::string(tablePointer) + "/";
-    for (const JsonLocator::DuplicateKey& duplicate : duplicates) {
+    for (const Platform::JsonLocator::DuplicateKey& duplicate : duplicates) {
         const std::string_view pointer = duplicate.pointer;
         const bool tableKey = !tablePointer.empty() && pointer.starts_with(prefix) &&
                               pointer.find('/', prefix.size()) == std::string_view::npos;
@@ -77,15 +49,15 @@ void ReportDuplicateKeys(Findings& findings, std::string_view file, std::string_
     }
 }
 
-void CheckIcon(Findings& findings, const std::filesystem::path& contentDir, std::string_view file,
-               TextLocation location, const std::string& what, const std::string& icon) {
+void CheckIcon(Findings& findings, const std::filesystem::path& contentDir, const Place& location,
+               const std::string& what, const std::string& icon) {
     if (icon.empty()) {
-        findings.Warning(file, location, what + ": no icon");
+        findings.Warning(location, what + ": no icon");
         return;
     }
     std::ifstream in(contentDir / icon, std::ios::binary);
     if (!in) {
-        findings.Error(file, location, what + ": icon file " + Quoted(icon) + " not found");
+        findings.Error(location, what + ": icon file " + Quoted(icon) + " not found");
         return;
     }
     constexpr std::array<unsigned char, 8> PNG_SIGNATURE = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -95,8 +67,15 @@ void CheckIcon(Findings& findings, const std::filesystem::path& contentDir, std:
                      std::equal(head.begin(), head.end(), PNG_SIGNATURE.begin(),
                                 [](char c, unsigned char s) { return static_cast<unsigned char>(c) == s; });
     if (!png) {
-        findings.Error(file, location, what + ": icon file " + Quoted(icon) + " is not a PNG image");
+        findings.Error(location, what + ": icon file " + Quoted(icon) + " is not a PNG image");
     }
+}
+
+// "min 1, median 3, max 7" (the lower median for an even count).
+std::string Spread(std::vector<std::size_t> values) {
+    std::sort(values.begin(), values.end());
+    return "min " + std::to_string(values.front()) + ", median " +
+           std::to_string(values[(values.size() - 1) / 2]) + ", max " + std::to_string(values.back());
 }
 
 }  // namespace
@@ -122,34 +101,33 @@ ContentReport ContentChecker::Check(const std::filesystem::path& contentDir) con
     if (ingredientFile) {
         ReportDuplicateKeys(findings, ingredientsName, "/ingredients", "ingredient",
                             ingredientFile->duplicateKeys);
-        CheckIcon(findings, contentDir, ingredientsName, ingredientFile->trash.source.location, "trash",
-                  ingredientFile->trash.icon);
+        CheckIcon(findings, contentDir,
+                  Place{ingredientsName, ingredientFile->places, ingredientFile->trash.source.pointer},
+                  "trash", ingredientFile->trash.icon);
         for (const IngredientRecord& record : ingredientFile->ingredients) {
-            const TextLocation at = record.source.location;
+            const Place at{ingredientsName, ingredientFile->places, record.source.pointer};
             const std::string what = "ingredient " + Quoted(record.key);
             if (record.key != record.id) {
-                findings.Error(ingredientsName, at,
-                               what + ": its id " + Quoted(record.id) + " differs from its table key");
+                findings.Error(at, what + ": its id " + Quoted(record.id) + " differs from its table key");
             }
             if (record.id.empty()) {
-                findings.Error(ingredientsName, at, what + ": empty id");
+                findings.Error(at, what + ": empty id");
                 continue;
             }
             if (record.key == Ingredients::TRASH_ID || record.id == Ingredients::TRASH_ID) {
                 findings.Error(
-                    ingredientsName, at,
-                    what +
-                        ": \"trash\" is reserved for the trash ingredient, which the \"trash\" record "
-                        "at the top of the file describes");
+                    at, what +
+                            ": \"trash\" is reserved for the trash ingredient, which the \"trash\" record "
+                            "at the top of the file describes");
             }
             if (!ingredientById.emplace(record.id, &record).second) {
-                findings.Error(ingredientsName, at, what + ": duplicate id " + Quoted(record.id));
+                findings.Error(at, what + ": duplicate id " + Quoted(record.id));
                 continue;
             }
             if (record.name.empty()) {
-                findings.Warning(ingredientsName, at, what + ": no name");
+                findings.Warning(at, what + ": no name");
             }
-            CheckIcon(findings, contentDir, ingredientsName, at, what, record.icon);
+            CheckIcon(findings, contentDir, at, what, record.icon);
             validIngredients.emplace_back(record.id, record.name, record.isTool, record.description,
                                           record.icon);
             report.ingredientCount += 1;
@@ -170,29 +148,28 @@ ContentReport ContentChecker::Check(const std::filesystem::path& contentDir) con
         ReportDuplicateKeys(findings, recipesName, "/recipes", "recipe", recipeFile->duplicateKeys);
         std::unordered_set<std::string> recipeIds;
         for (const RecipeRecord& record : recipeFile->recipes) {
-            const TextLocation at = record.source.location;
+            const Place at{recipesName, recipeFile->places, record.source.pointer};
             const std::string what = "recipe " + Quoted(record.key);
             if (record.key != record.id) {
-                findings.Error(recipesName, at,
-                               what + ": its id " + Quoted(record.id) + " differs from its table key");
+                findings.Error(at, what + ": its id " + Quoted(record.id) + " differs from its table key");
             }
             if (record.id.empty()) {
-                findings.Error(recipesName, at, what + ": empty id");
+                findings.Error(at, what + ": empty id");
                 continue;
             }
             if (!recipeIds.insert(record.id).second) {
-                findings.Error(recipesName, at, what + ": duplicate id " + Quoted(record.id));
+                findings.Error(at, what + ": duplicate id " + Quoted(record.id));
                 continue;
             }
             report.recipeCount += 1;
             if (ingredientFile) {
                 for (const std::string& id : record.ingredients) {
                     if (!isKnown(id)) {
-                        findings.Error(recipesName, at, what + ": unknown ingredient " + Quoted(id));
+                        findings.Error(at, what + ": unknown ingredient " + Quoted(id));
                     }
                 }
                 if (!isKnown(record.result)) {
-                    findings.Error(recipesName, at, what + ": unknown result " + Quoted(record.result));
+                    findings.Error(at, what + ": unknown result " + Quoted(record.result));
                 }
             }
             std::vector<std::string> repeated;
@@ -206,9 +183,8 @@ ContentReport ContentChecker::Check(const std::filesystem::path& contentDir) con
             }
             if (!repeated.empty()) {
                 findings.Warning(
-                    recipesName, at,
-                    what + ": repeats " + JoinQuoted(repeated) +
-                        "; the table never holds an item twice, so this recipe is never produced");
+                    at, what + ": repeats " + JoinQuoted(repeated) +
+                            "; the table never holds an item twice, so this recipe is never produced");
             }
             if (ingredientFile) {
                 std::size_t tools = 0;
@@ -220,10 +196,9 @@ ContentReport ContentChecker::Check(const std::filesystem::path& contentDir) con
                 }
                 if (tools != 1 || others < 1 || others > MAX_TABLE_INGREDIENTS) {
                     findings.Warning(
-                        recipesName, at,
-                        what + ": has " + std::to_string(tools) + " tools and " + std::to_string(others) +
-                            " other ingredients; the table holds one tool and one to four others, "
-                            "so this recipe is never produced");
+                        at, what + ": has " + std::to_string(tools) + " tools and " + std::to_string(others) +
+                                " other ingredients; the table holds one tool and one to four others, "
+                                "so this recipe is never produced");
                 }
             }
             validRecipes.emplace_back(record.id, record.ingredients, record.result, record.description,
@@ -237,7 +212,7 @@ ContentReport ContentChecker::Check(const std::filesystem::path& contentDir) con
         const RecipeRecord& record = *validRecords[i];
         const IRecipe* found = recipes.GetRecipeFor(std::span<const std::string>(record.ingredients));
         if (found != nullptr && found != recipes.All()[i]) {
-            findings.Warning(recipesName, record.source.location,
+            findings.Warning(Place{recipesName, recipeFile->places, record.source.pointer},
                              "recipe " + Quoted(record.id) + ": same ingredients as the earlier recipe " +
                                  Quoted(found->Id()) +
                                  ", which is always found first; this one is never produced");
@@ -249,84 +224,36 @@ ContentReport ContentChecker::Check(const std::filesystem::path& contentDir) con
     if (levelFile) {
         ReportDuplicateKeys(findings, levelsName, "", "level", levelFile->duplicateKeys);
         if (levelFile->levels.empty()) {
-            findings.Error(levelsName, TextLocation{1, 1},
+            findings.Error(levelsName, Platform::TextLocation{1, 1},
                            "/levels: the level list is empty; add at least one level");
         }
         report.levelCount = levelFile->levels.size();
     }
     if (levelFile && ingredientFile) {
-        Ingredients ingredients(std::move(validIngredients), Ingredient(std::string(Ingredients::TRASH_ID)));
-        ingredients.Initialize();
-        const std::vector<CookMove> moves = LevelPlanner::MovesFromCatalog(recipes, ingredients);
-        const LevelPlanner planner(moves, _maxPlannerStates);
-
-        for (std::size_t index = 0; index < levelFile->levels.size(); ++index) {
-            const LevelRecord& level = levelFile->levels[index];
-            const TextLocation at = level.source.location;
-            const int levelNum = static_cast<int>(index) + 1;
-            const std::string what = "level " + std::to_string(levelNum);
-
-            std::vector<std::string> goals;
-            for (const std::string& goal : level.goals) {
-                if (!isKnown(goal)) {
-                    findings.Error(levelsName, at, what + ": unknown goal ingredient " + Quoted(goal));
-                } else if (std::find(goals.begin(), goals.end(), goal) != goals.end()) {
-                    findings.Error(levelsName, at, what + ": goal " + Quoted(goal) + " is listed twice");
-                } else {
-                    goals.push_back(goal);
+        // Without the recipes every level would look uncompletable: that is one error, already reported.
+        std::optional<LevelPlanner> planner;
+        if (recipeFile) {
+            Ingredients ingredients(std::move(validIngredients),
+                                    Ingredient(std::string(Ingredients::TRASH_ID)));
+            ingredients.Initialize();
+            planner.emplace(LevelPlanner::MovesFromCatalog(recipes, ingredients), _maxPlannerStates);
+        }
+        const std::unordered_set<std::string> reached =
+            CheckLevels(*levelFile, planner ? &*planner : nullptr, ingredientById, findings, report);
+        if (planner) {
+            for (const Recipe* recipe : recipes.All()) {
+                if (reached.count(recipe->Id()) == 0) {
+                    report.unreachableRecipeIds.push_back(recipe->Id());
                 }
             }
-            std::vector<std::string> start;
-            for (const std::string& item : level.start) {
-                if (!isKnown(item)) {
-                    findings.Error(levelsName, at, what + ": unknown start ingredient " + Quoted(item));
-                } else if (std::find(start.begin(), start.end(), item) != start.end()) {
-                    findings.Error(levelsName, at,
-                                   what + ": start ingredient " + Quoted(item) + " is listed twice");
-                } else {
-                    start.push_back(item);
-                }
+            const std::size_t unreachable = report.unreachableRecipeIds.size();
+            if (unreachable > 0) {
+                findings.Add(IssueSeverity::Warning, std::string(recipesName) + ": " +
+                                                         std::to_string(unreachable) +
+                                                         (unreachable == 1 ? " recipe" : " recipes") +
+                                                         " that no level can reach from its start items: " +
+                                                         JoinQuoted(report.unreachableRecipeIds));
             }
-            if (goals.empty()) {
-                findings.Error(levelsName, at, what + ": no goals, so the level never completes");
-                continue;
-            }
-
-            // Tools the inventory can come to hold: the start tools and every tool this level can cook.
-            std::set<std::string> items(start.begin(), start.end());
-            for (bool grew = true; grew;) {
-                grew = false;
-                for (const CookMove& move : moves) {
-                    if (items.count(move.result) == 0 &&
-                        std::all_of(move.needs.begin(), move.needs.end(),
-                                    [&](const std::string& need) { return items.count(need) > 0; })) {
-                        items.insert(move.result);
-                        grew = true;
-                    }
-                }
-            }
-            std::vector<std::string> tools;
-            for (const std::string& item : items) {
-                if (isTool(item)) {
-                    tools.push_back(item);
-                }
-            }
-            if (tools.size() > TOOL_ROW_CELLS) {
-                findings.Error(levelsName, at,
-                               what + ": the inventory can hold " + std::to_string(tools.size()) +
-                                   " tools (" + JoinQuoted(tools) + ") but its tool row has " +
-                                   std::to_string(TOOL_ROW_CELLS) + " cells");
-            }
-
-            const LevelPlan plan = planner.Plan(start, goals);
-            if (!plan.solvable) {
-                findings.Error(
-                    levelsName, at,
-                    what + ": cannot be completed; no sequence of recipes from its start items cooks " +
-                        JoinQuoted(plan.unreachableGoals));
-                continue;
-            }
-            report.plans.push_back(LevelPlanSummary{levelNum, plan.exact, plan.recipeIds});
         }
     }
 
@@ -352,6 +279,16 @@ int ContentChecker::Print(const ContentReport& report, const std::filesystem::pa
             std::to_string(plan.recipeIds.size()) + (plan.recipeIds.size() == 1 ? " cook" : " cooks");
         out << ContentReader::LEVELS_FILE << ": level " << plan.levelNum << ": "
             << (plan.exact ? cooks : "\u2264 " + cooks + " (upper bound)") << " (" << steps << ")\n";
+    }
+    if (!report.plans.empty()) {
+        std::vector<std::size_t> cooks;
+        std::vector<std::size_t> decoys;
+        for (const LevelPlanSummary& plan : report.plans) {
+            cooks.push_back(plan.recipeIds.size());
+            decoys.push_back(plan.decoys);
+        }
+        out << "difficulty: cooks per level " << Spread(cooks) << "; decoys per level " << Spread(decoys)
+            << " (decoys: items a level can hold that its shortest plan does not use)\n";
     }
     for (const ContentIssue& issue : report.issues) {
         err << (issue.severity == IssueSeverity::Error ? "error: " : "warning: ") << issue.message << "\n";

@@ -24,12 +24,16 @@ struct LevelPlanSummary {
     int levelNum = 0;
     bool exact = false;  // otherwise `recipeIds` is a valid plan and its length an upper bound
     std::vector<std::string> recipeIds;
+    // Decoys: items the inventory can come to hold (start items and everything cookable from them) that
+    // the plan neither cooks with nor has as a goal.
+    std::size_t decoys = 0;
 };
 
 struct ContentReport {
     std::vector<ContentIssue> issues;
-    std::vector<LevelPlanSummary> plans;  // solvable levels only
-    std::size_t ingredientCount = 0;      // table entries, tools included
+    std::vector<LevelPlanSummary> plans;            // solvable levels only
+    std::vector<std::string> unreachableRecipeIds;  // in table order; only when every level was planned
+    std::size_t ingredientCount = 0;                // table entries, tools included
     std::size_t toolCount = 0;
     std::size_t recipeCount = 0;
     std::size_t levelCount = 0;
@@ -54,7 +58,8 @@ public:
 
     ContentReport Check(const std::filesystem::path& contentDir) const;
 
-    // Check, then print: each level's plan to `out`, every warning and error to `err`, and on success
+    // Check, then print: each level's plan and a difficulty summary (cooks and decoys per level: min,
+    // median, max) to `out`, every warning and error to `err`, and on success
     // "content ok: N ingredients (T tools), R recipes, L levels" as the last line of `out`.
     // Returns the exit code: 0 without errors, else 1.
     int Run(const std::filesystem::path& contentDir, std::ostream& out, std::ostream& err) const;

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -11,22 +12,37 @@
 namespace Game::Settings {
 namespace {
 
-void RefuseDuplicateKeys(std::string_view file, const std::vector<JsonLocator::DuplicateKey>& duplicates) {
+void RefuseDuplicateKeys(std::string_view file, const DuplicateKeys& duplicates) {
     if (!duplicates.empty()) {
-        const JsonLocator::DuplicateKey& first = duplicates.front();
+        const Platform::JsonLocator::DuplicateKey& first = duplicates.front();
         throw ContentError(ContentReader::Where(file, first.location) + first.pointer +
                            ": key occurs twice in its object; keep one of them");
     }
 }
 
-void RequireKeyIsId(std::string_view file, const std::string& key, const std::string& id,
-                    const RecordSource& source) {
+void RequireKeyIsId(std::string_view file, const Platform::JsonPlaces& places, const std::string& key,
+                    const std::string& id, const RecordSource& source) {
     if (key != id) {
-        throw ContentError(ContentReader::Where(file, source.location) + source.pointer + "/id: the id \"" +
-                           id + "\" differs from its table key \"" + key + "\"; they must be equal");
+        throw ContentError(ContentReader::Where(file, places.Nearest(source.pointer)) + source.pointer +
+                           "/id: the id \"" + id + "\" differs from its table key \"" + key +
+                           "\"; they must be equal");
     }
     if (id.empty()) {
-        throw ContentError(ContentReader::Where(file, source.location) + source.pointer + ": empty id");
+        throw ContentError(ContentReader::Where(file, places.Nearest(source.pointer)) + source.pointer +
+                           ": empty id");
+    }
+}
+
+// The quest manager keys a level's goals by id: a repeated goal would leave the level uncompletable.
+void RefuseRepeatedGoals(std::string_view file, const Platform::JsonPlaces& places,
+                         const LevelRecord& level) {
+    std::unordered_set<std::string_view> seen;
+    for (std::size_t i = 0; i < level.goals.size(); ++i) {
+        if (!seen.insert(level.goals[i]).second) {
+            const std::string pointer = level.source.pointer + "/goals/" + std::to_string(i);
+            throw ContentError(ContentReader::Where(file, places.Nearest(pointer)) + pointer +
+                               ": the goal \"" + level.goals[i] + "\" is listed twice; list each goal once");
+        }
     }
 }
 
@@ -45,7 +61,7 @@ Ingredients ContentLoader::BuildIngredients(const IngredientFile& file) {
     std::vector<Ingredient> table;
     table.reserve(file.ingredients.size());
     for (const IngredientRecord& record : file.ingredients) {
-        RequireKeyIsId(name, record.key, record.id, record.source);
+        RequireKeyIsId(name, file.places, record.key, record.id, record.source);
         table.emplace_back(record.id, record.name, record.isTool, record.description, record.icon);
     }
     Ingredient trash(std::string(Ingredients::TRASH_ID), file.trash.name, false, file.trash.description,
@@ -59,7 +75,7 @@ Recipes ContentLoader::BuildRecipes(const RecipeFile& file) {
     std::vector<Recipe> table;
     table.reserve(file.recipes.size());
     for (const RecipeRecord& record : file.recipes) {
-        RequireKeyIsId(name, record.key, record.id, record.source);
+        RequireKeyIsId(name, file.places, record.key, record.id, record.source);
         table.emplace_back(record.id, record.ingredients, record.result, record.description,
                            record.cookingTime);
     }
@@ -76,6 +92,7 @@ Levels ContentLoader::BuildLevels(const LevelFile& file) {
     std::vector<LevelSettings> levels;
     levels.reserve(file.levels.size());
     for (const LevelRecord& record : file.levels) {
+        RefuseRepeatedGoals(name, file.places, record);
         levels.emplace_back(record.goals, record.start);
     }
     return Levels(std::move(levels));

@@ -20,7 +20,8 @@ struct GameContent {
 
 // Builds the catalog objects from a content folder. Everything that would break the catalog's rules
 // stops the load with a ContentError (one line: file, place, what): unreadable or malformed files,
-// keys that occur twice, table keys that differ from their record's id, an empty level list.
+// keys that occur twice, table keys that differ from their record's id, an empty level list, a goal
+// listed twice in one level.
 // Problems the game tolerates at run time (unknown ids in levels, for instance) are left to the
 // systems that log them, and to the content checker.
 class ContentLoader {

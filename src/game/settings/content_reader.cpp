@@ -1,17 +1,31 @@
 #include "game/settings/content_reader.h"
 
-#include "game/settings/json_document.h"
+#include "platform/json/json_file.h"
 
 namespace Game::Settings {
 using Json = JsonDocument::Json;
 
-std::string ContentReader::Where(std::string_view file, TextLocation location) {
-    return std::string(file) + ":" + std::to_string(location.line) + ":" + std::to_string(location.column) +
-           ": ";
+std::string ContentReader::Where(std::string_view file, Platform::TextLocation location) {
+    return Platform::JsonFile::Where(file, location);
 }
 
 IngredientFile ContentReader::ReadIngredients(const std::filesystem::path& contentDir) {
-    JsonDocument doc(contentDir, INGREDIENTS_FILE);
+    return ParseIngredients(JsonDocument::Read(contentDir, INGREDIENTS_FILE));
+}
+
+RecipeFile ContentReader::ReadRecipes(const std::filesystem::path& contentDir) {
+    return ParseRecipes(JsonDocument::Read(contentDir, RECIPES_FILE));
+}
+
+LevelFile ContentReader::ReadLevels(const std::filesystem::path& contentDir) {
+    return ParseLevels(JsonDocument::Read(contentDir, LEVELS_FILE));
+}
+
+GameSettingsRecord ContentReader::ReadGameSettings(const std::filesystem::path& contentDir) {
+    return ParseGameSettings(JsonDocument::Read(contentDir, GAME_SETTINGS_FILE));
+}
+
+IngredientFile ContentReader::ParseIngredients(JsonDocument doc) {
     const Json& root = doc.Object(doc.Root(), "");
     doc.OnlyFields(root, "", {"trash", "ingredients"});
 
@@ -24,7 +38,7 @@ IngredientFile ContentReader::ReadIngredients(const std::filesystem::path& conte
     file.trash.name = doc.String(trash, trashPointer, "name");
     file.trash.description = doc.String(trash, trashPointer, "description");
     file.trash.icon = doc.String(trash, trashPointer, "icon");
-    file.trash.source = doc.Source(trashPointer);
+    file.trash.source = RecordSource{trashPointer};
 
     const std::string tablePointer = "/ingredients";
     const Json& table = doc.Object(doc.Member(root, "", "ingredients"), tablePointer);
@@ -39,14 +53,14 @@ IngredientFile ContentReader::ReadIngredients(const std::filesystem::path& conte
         record.isTool = doc.OptionalBool(entry, pointer, "isTool", false);
         record.description = doc.String(entry, pointer, "description");
         record.icon = doc.String(entry, pointer, "icon");
-        record.source = doc.Source(pointer);
+        record.source = RecordSource{pointer};
         file.ingredients.push_back(std::move(record));
     }
+    file.places = doc.TakePlaces();
     return file;
 }
 
-RecipeFile ContentReader::ReadRecipes(const std::filesystem::path& contentDir) {
-    JsonDocument doc(contentDir, RECIPES_FILE);
+RecipeFile ContentReader::ParseRecipes(JsonDocument doc) {
     const Json& root = doc.Object(doc.Root(), "");
     doc.OnlyFields(root, "", {"recipes"});
 
@@ -65,14 +79,14 @@ RecipeFile ContentReader::ReadRecipes(const std::filesystem::path& contentDir) {
         record.result = doc.String(entry, pointer, "result");
         record.description = doc.String(entry, pointer, "description");
         record.cookingTime = doc.Seconds(entry, pointer, "cookingTime");
-        record.source = doc.Source(pointer);
+        record.source = RecordSource{pointer};
         file.recipes.push_back(std::move(record));
     }
+    file.places = doc.TakePlaces();
     return file;
 }
 
-LevelFile ContentReader::ReadLevels(const std::filesystem::path& contentDir) {
-    JsonDocument doc(contentDir, LEVELS_FILE);
+LevelFile ContentReader::ParseLevels(JsonDocument doc) {
     const Json& root = doc.Object(doc.Root(), "");
     doc.OnlyFields(root, "", {"levels"});
 
@@ -88,14 +102,14 @@ LevelFile ContentReader::ReadLevels(const std::filesystem::path& contentDir) {
         LevelRecord record;
         record.goals = doc.IdList(entry, pointer, "goals");
         record.start = doc.IdList(entry, pointer, "start");
-        record.source = doc.Source(pointer);
+        record.source = RecordSource{pointer};
         file.levels.push_back(std::move(record));
     }
+    file.places = doc.TakePlaces();
     return file;
 }
 
-GameSettingsRecord ContentReader::ReadGameSettings(const std::filesystem::path& contentDir) {
-    JsonDocument doc(contentDir, GAME_SETTINGS_FILE);
+GameSettingsRecord ContentReader::ParseGameSettings(JsonDocument doc) {
     const Json& root = doc.Object(doc.Root(), "");
     doc.OnlyFields(root, "",
                    {"defaultCookingTime", "delayBeforeRecipeShow", "delayBeforeLevelCompleteShow",
@@ -106,6 +120,7 @@ GameSettingsRecord ContentReader::ReadGameSettings(const std::filesystem::path& 
     record.delayBeforeRecipeShow = doc.Seconds(root, "", "delayBeforeRecipeShow");
     record.delayBeforeLevelCompleteShow = doc.Seconds(root, "", "delayBeforeLevelCompleteShow");
     record.timeToCatchItemInScroll = doc.Seconds(root, "", "timeToCatchItemInScroll");
+    record.places = doc.TakePlaces();
     return record;
 }
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "game/settings/content_records.h"
-#include "game/settings/json_locator.h"
+#include "game/settings/json_document.h"
 
 namespace Game::Settings {
 
@@ -29,8 +29,14 @@ public:
     // {defaultCookingTime, delayBeforeRecipeShow, delayBeforeLevelCompleteShow, timeToCatchItemInScroll}
     static GameSettingsRecord ReadGameSettings(const std::filesystem::path& contentDir);
 
+    // The same from a parsed document: the entry points for content that is not in a folder.
+    static IngredientFile ParseIngredients(JsonDocument document);
+    static RecipeFile ParseRecipes(JsonDocument document);
+    static LevelFile ParseLevels(JsonDocument document);
+    static GameSettingsRecord ParseGameSettings(JsonDocument document);
+
     // "file:line:column: " for a place in a content file, as every content message starts.
-    static std::string Where(std::string_view file, TextLocation location);
+    static std::string Where(std::string_view file, Platform::TextLocation location);
 };
 
 }  // namespace Game::Settings

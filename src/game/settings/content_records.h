@@ -3,16 +3,18 @@
 #include <string>
 #include <vector>
 
-#include "game/settings/json_locator.h"
+#include "platform/json/json_places.h"
 
 namespace Game::Settings {
 
-// The content files as read from disk, before the catalog is built: every record keeps its table key,
-// its JSON pointer and its place in the file, so that the loader and the checker can name them.
+// The content files as read from disk, before the catalog is built: every record keeps its table key
+// and its JSON pointer, and every file its text (`places`), so that the loader and the checker can name
+// the place of a record when they report it.
+
+using DuplicateKeys = std::vector<Platform::JsonLocator::DuplicateKey>;
 
 struct RecordSource {
     std::string pointer;  // "/recipes/tomato_soup"
-    TextLocation location;
 };
 
 struct IngredientRecord {
@@ -35,7 +37,8 @@ struct TrashRecord {
 struct IngredientFile {
     TrashRecord trash;
     std::vector<IngredientRecord> ingredients;  // in file order
-    std::vector<JsonLocator::DuplicateKey> duplicateKeys;
+    DuplicateKeys duplicateKeys;
+    Platform::JsonPlaces places;
 };
 
 struct RecipeRecord {
@@ -50,7 +53,8 @@ struct RecipeRecord {
 
 struct RecipeFile {
     std::vector<RecipeRecord> recipes;  // in file (table) order
-    std::vector<JsonLocator::DuplicateKey> duplicateKeys;
+    DuplicateKeys duplicateKeys;
+    Platform::JsonPlaces places;
 };
 
 struct LevelRecord {
@@ -61,7 +65,8 @@ struct LevelRecord {
 
 struct LevelFile {
     std::vector<LevelRecord> levels;  // in play order
-    std::vector<JsonLocator::DuplicateKey> duplicateKeys;
+    DuplicateKeys duplicateKeys;
+    Platform::JsonPlaces places;
 };
 
 struct GameSettingsRecord {
@@ -69,7 +74,8 @@ struct GameSettingsRecord {
     float delayBeforeRecipeShow = 0.0f;
     float delayBeforeLevelCompleteShow = 0.0f;
     float timeToCatchItemInScroll = 0.0f;
-    std::vector<JsonLocator::DuplicateKey> duplicateKeys;
+    DuplicateKeys duplicateKeys;
+    Platform::JsonPlaces places;
 };
 
 }  // namespace Game::Settings

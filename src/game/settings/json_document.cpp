@@ -1,60 +1,45 @@
 #include "game/settings/json_document.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "game/settings/content_error.h"
-#include "game/settings/content_reader.h"
+#include "platform/json/json_file.h"
 
 namespace Game::Settings {
-namespace {
 
-// What a parse error says, without the library's prefix and its own (less precise) position.
-std::string ParseErrorText(const std::string& what) {
-    const std::size_t column = what.find("column ");
-    if (column != std::string::npos) {
-        const std::size_t colon = what.find(": ", column);
-        if (colon != std::string::npos) {
-            return what.substr(colon + 2);
-        }
-    }
-    return what;
-}
-
-}  // namespace
-
-JsonDocument::JsonDocument(const std::filesystem::path& contentDir, std::string_view file,
-                           std::string_view syntaxErrorText)
+JsonDocument::JsonDocument(std::string text, std::string_view file, std::string_view syntaxErrorText)
     : _file(file) {
-    std::ifstream in(contentDir / std::filesystem::path(_file), std::ios::binary);
-    if (!in) {
-        const int error = errno;
-        throw ContentError(_file + ": cannot open (" + (error != 0 ? std::strerror(error) : "unreadable") +
-                           ")");
-    }
-    std::ostringstream read;
-    read << in.rdbuf();
-    const std::string text = read.str();
     try {
-        _root = Json::parse(text);
-    } catch (const Json::parse_error& error) {
-        const std::size_t offset = error.byte > 0 ? error.byte - 1 : 0;
-        throw ContentError(
-            ContentReader::Where(_file, JsonLocator::LocationOfOffset(text, offset)) +
-            (syntaxErrorText.empty() ? ParseErrorText(error.what()) : std::string(syntaxErrorText)));
+        Platform::ParsedJson<Json> parsed = Platform::JsonFile::Parse<Json>(text, _file);
+        _root = std::move(parsed.root);
+        _hasDuplicateKeys = parsed.hasDuplicateKeys;
+    } catch (const Platform::JsonFileError& error) {
+        if (error.IsSyntaxError() && !syntaxErrorText.empty() && error.Location()) {
+            throw ContentError(Platform::JsonFile::Where(_file, *error.Location()) +
+                               std::string(syntaxErrorText));
+        }
+        throw ContentError(error.what());
     }
-    _locator.emplace(text);
+    _places = Platform::JsonPlaces(std::move(text));
 }
 
-RecordSource JsonDocument::Source(const std::string& pointer) const {
-    return RecordSource{pointer, _locator->Nearest(pointer)};
+JsonDocument JsonDocument::Read(const std::filesystem::path& contentDir, std::string_view file,
+                                std::string_view syntaxErrorText) {
+    const std::string name(file);
+    try {
+        return JsonDocument(Platform::JsonFile::ReadText(contentDir / std::filesystem::path(name), name),
+                            file, syntaxErrorText);
+    } catch (const Platform::JsonFileError& error) {
+        throw ContentError(error.what());
+    }
+}
+
+Settings::DuplicateKeys JsonDocument::DuplicateKeys() const {
+    return _hasDuplicateKeys ? _places.DuplicateKeys() : Settings::DuplicateKeys{};
 }
 
 void JsonDocument::Fail(const std::string& pointer, std::string_view what) const {
-    throw ContentError(ContentReader::Where(_file, _locator->Nearest(pointer)) +
+    throw ContentError(Platform::JsonFile::Where(_file, _places.Nearest(pointer)) +
                        (pointer.empty() ? std::string("document") : pointer) + ": " + std::string(what));
 }
 
@@ -138,7 +123,7 @@ std::vector<std::string> JsonDocument::IdList(const Json& object, const std::str
 }
 
 std::string JsonDocument::Child(const std::string& pointer, std::string_view key) {
-    return pointer + "/" + JsonLocator::PointerToken(key);
+    return pointer + "/" + Platform::JsonLocator::PointerToken(key);
 }
 
 std::string JsonDocument::Describe(const Json& value) {

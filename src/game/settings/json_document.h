@@ -10,24 +10,30 @@
 #include <vector>
 
 #include "game/settings/content_records.h"
-#include "game/settings/json_locator.h"
+#include "platform/json/json_places.h"
 
 namespace Game::Settings {
 
 // One parsed JSON file of a content folder with the means to name places in it: every check throws
-// ContentError with one line, "file:line:column: /json/pointer: what is wrong".
+// ContentError with one line, "file:line:column: /json/pointer: what is wrong". Objects keep the order
+// of their keys.
 class JsonDocument {
 public:
     using Json = nlohmann::ordered_json;
 
-    // Reads and parses `file` (relative to `contentDir`). A file that is not JSON is reported at the
-    // failing place with `syntaxErrorText`, or with the parser's own words when that is empty.
-    JsonDocument(const std::filesystem::path& contentDir, std::string_view file,
-                 std::string_view syntaxErrorText = {});
+    // Parses `text`, the content of `file`. Text that is not JSON is reported at the failing place with
+    // `syntaxErrorText`, or with the parser's own words when that is empty; so are the limits of
+    // Platform::JsonFile (size, nesting, numbers out of range).
+    JsonDocument(std::string text, std::string_view file, std::string_view syntaxErrorText = {});
+    // Reads and parses `file` (relative to `contentDir`).
+    static JsonDocument Read(const std::filesystem::path& contentDir, std::string_view file,
+                             std::string_view syntaxErrorText = {});
 
     const Json& Root() const { return _root; }
-    const std::vector<JsonLocator::DuplicateKey>& DuplicateKeys() const { return _locator->DuplicateKeys(); }
-    RecordSource Source(const std::string& pointer) const;
+    // Keys that occur twice in their object (empty for almost every file, at no cost).
+    Settings::DuplicateKeys DuplicateKeys() const;
+    // The text, to name places once the document is gone; the document cannot name places afterwards.
+    Platform::JsonPlaces TakePlaces() { return std::move(_places); }
 
     [[noreturn]] void Fail(const std::string& pointer, std::string_view what) const;
     // Fails with "expected `expected`, found <the value>" unless `ok`.
@@ -53,7 +59,8 @@ public:
 private:
     std::string _file;
     Json _root;
-    std::optional<JsonLocator> _locator;
+    bool _hasDuplicateKeys = false;
+    Platform::JsonPlaces _places;
 };
 
 }  // namespace Game::Settings

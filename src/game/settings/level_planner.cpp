@@ -1,10 +1,7 @@
 #include "game/settings/level_planner.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <limits>
-#include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -32,32 +29,51 @@ struct BitsHash {
     }
 };
 
-// Item ids of one planning problem as small integers.
-class Interner {
-public:
-    int Id(const std::string& name) {
-        auto [it, inserted] = _ids.emplace(name, static_cast<int>(_ids.size()));
-        return it->second;
-    }
-    int Find(const std::string& name) const {
-        auto it = _ids.find(name);
-        return it == _ids.end() ? -1 : it->second;
-    }
-    std::size_t Size() const { return _ids.size(); }
-
-private:
-    std::unordered_map<std::string, int> _ids;
-};
-
-struct Move {
-    std::vector<int> needs;
-    int result = -1;
-};
+std::size_t Index(int id) {
+    return static_cast<std::size_t>(id);
+}
 
 }  // namespace
 
 LevelPlanner::LevelPlanner(std::vector<CookMove> moves, std::size_t maxStates)
-    : _moves(std::move(moves)), _maxStates(maxStates) {}
+    : _moves(std::move(moves)), _maxStates(maxStates) {
+    auto intern = [this](const std::string& name) {
+        auto [it, inserted] = _itemIds.emplace(name, static_cast<int>(_itemNames.size()));
+        if (inserted) {
+            _itemNames.push_back(&it->first);
+        }
+        return it->second;
+    };
+    _graph.reserve(_moves.size());
+    for (const CookMove& cook : _moves) {
+        Move move;
+        for (const std::string& need : cook.needs) {
+            const int id = intern(need);
+            if (std::find(move.needs.begin(), move.needs.end(), id) == move.needs.end()) {
+                move.needs.push_back(id);
+            }
+        }
+        move.result = intern(cook.result);
+        _graph.push_back(std::move(move));
+    }
+    _neededBy.resize(_itemNames.size());
+    _producedBy.resize(_itemNames.size());
+    for (std::size_t m = 0; m < _graph.size(); ++m) {
+        for (int need : _graph[m].needs) {
+            _neededBy[Index(need)].push_back(static_cast<int>(m));
+        }
+        _producedBy[Index(_graph[m].result)].push_back(static_cast<int>(m));
+    }
+    const std::size_t items = _itemNames.size();
+    _itemRound.Reset(items, NOT_YET);
+    _producer.Reset(items, -1);
+    _local.Reset(items, -1);
+    _goalSlot.Reset(items, -1);
+    _needed.Reset(items, false);
+    _missing.Reset(_graph.size(), -1);
+    _moveRound.Reset(_graph.size(), NOT_YET);
+    _relevant.Reset(_graph.size(), false);
+}
 
 std::vector<CookMove> LevelPlanner::MovesFromCatalog(const Recipes& recipes, const Ingredients& ingredients) {
     std::vector<CookMove> moves;
@@ -83,183 +99,219 @@ std::vector<CookMove> LevelPlanner::MovesFromCatalog(const Recipes& recipes, con
     return moves;
 }
 
+int LevelPlanner::ItemId(const std::string& name) const {
+    auto found = _itemIds.find(name);
+    return found == _itemIds.end() ? -1 : found->second;
+}
+
 LevelPlan LevelPlanner::Plan(std::span<const std::string> startIds,
                              std::span<const std::string> goalIds) const {
-    Interner names;
-    std::vector<Move> moves;
-    moves.reserve(_moves.size());
-    for (const CookMove& cook : _moves) {
-        Move move;
-        for (const std::string& need : cook.needs) {
-            move.needs.push_back(names.Id(need));
-        }
-        move.result = names.Id(cook.result);
-        moves.push_back(std::move(move));
+    return PlanMoves(startIds, goalIds).plan;
+}
+
+const CookMove* LevelPlanner::NextCook(std::span<const std::string> inventoryIds,
+                                       std::span<const std::string> unfinishedGoalIds) const {
+    const IndexedPlan planned = PlanMoves(inventoryIds, unfinishedGoalIds);
+    return planned.plan.solvable && !planned.moves.empty() ? &_moves[planned.moves.front()] : nullptr;
+}
+
+LevelPlanner::IndexedPlan LevelPlanner::PlanMoves(std::span<const std::string> startIds,
+                                                  std::span<const std::string> goalIds) const {
+    for (auto* scratch : {&_itemRound, &_producer, &_local, &_goalSlot, &_missing, &_moveRound}) {
+        scratch->Forget();
     }
+    _needed.Forget();
+    _relevant.Forget();
+
+    IndexedPlan result;
+    LevelPlan& plan = result.plan;
+    std::unordered_set<std::string_view> listed;
+    for (const std::string& item : startIds) {
+        if (listed.insert(item).second) {
+            plan.reachableItems.push_back(item);
+        }
+    }
+
+    // Forward chaining, breadth first: items in the order of the round in which they first become
+    // available, a move firing in the round after its last need. The producer of an item is the first
+    // move (in catalog order) of the earliest round that makes it.
+    std::vector<int> start;
+    std::vector<int> queue;
+    for (const std::string& item : startIds) {
+        const int id = ItemId(item);
+        if (id >= 0 && _itemRound.Get(Index(id)) == NOT_YET) {
+            _itemRound.Set(Index(id), 0);
+            start.push_back(id);
+            queue.push_back(id);
+        }
+    }
+    std::vector<std::size_t> cookable;
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        const int item = queue[head];
+        const int round = _itemRound.Get(Index(item)) + 1;
+        for (int m : _neededBy[Index(item)]) {
+            const std::size_t move = Index(m);
+            int missing = _missing.Get(move);
+            if (missing < 0) {
+                missing = static_cast<int>(_graph[move].needs.size());
+            }
+            _missing.Set(move, --missing);
+            if (missing > 0) {
+                continue;
+            }
+            _moveRound.Set(move, round);
+            cookable.push_back(move);
+            const std::size_t made = Index(_graph[move].result);
+            if (_itemRound.Get(made) == NOT_YET) {
+                _itemRound.Set(made, round);
+                queue.push_back(_graph[move].result);
+                if (listed.insert(*_itemNames[made]).second) {
+                    plan.reachableItems.push_back(*_itemNames[made]);
+                }
+            }
+            const int producer = _producer.Get(made);
+            if (producer < 0 || (_moveRound.Get(Index(producer)) == round && m < producer)) {
+                _producer.Set(made, m);
+            }
+        }
+    }
+    std::sort(cookable.begin(), cookable.end(), [this](std::size_t left, std::size_t right) {
+        const int leftRound = _moveRound.Get(left);
+        const int rightRound = _moveRound.Get(right);
+        return leftRound != rightRound ? leftRound < rightRound : left < right;
+    });
+    for (std::size_t move : cookable) {
+        plan.cookableRecipeIds.push_back(_moves[move].recipeId);
+    }
+
     std::vector<int> goals;
     for (const std::string& goal : goalIds) {
-        const int id = names.Id(goal);
-        if (std::find(goals.begin(), goals.end(), id) == goals.end()) {
+        const int id = ItemId(goal);
+        if (id < 0 || _producer.Get(Index(id)) < 0) {
+            if (std::find(plan.unreachableGoals.begin(), plan.unreachableGoals.end(), goal) ==
+                plan.unreachableGoals.end()) {
+                plan.unreachableGoals.push_back(goal);
+            }
+        } else if (_goalSlot.Get(Index(id)) < 0) {
+            _goalSlot.Set(Index(id), static_cast<int>(goals.size()));
             goals.push_back(id);
         }
     }
-    std::vector<int> start;
-    for (const std::string& item : startIds) {
-        start.push_back(names.Id(item));
-    }
-    const std::size_t itemCount = names.Size();
-
-    // Forward chaining by rounds: the round in which each item is first available, and the move that
-    // first produces it.
-    std::vector<int> itemRound(itemCount, NOT_YET);
-    std::vector<int> producer(itemCount, -1);
-    std::vector<int> moveRound(moves.size(), NOT_YET);
-    for (int item : start) {
-        itemRound[static_cast<std::size_t>(item)] = 0;
-    }
-    for (int round = 1;; ++round) {
-        std::vector<std::size_t> ready;
-        for (std::size_t m = 0; m < moves.size(); ++m) {
-            if (moveRound[m] != NOT_YET) {
-                continue;
-            }
-            bool available = true;
-            for (int need : moves[m].needs) {
-                available = available && itemRound[static_cast<std::size_t>(need)] < round;
-            }
-            if (available) {
-                ready.push_back(m);
-            }
-        }
-        if (ready.empty()) {
-            break;
-        }
-        for (std::size_t m : ready) {
-            moveRound[m] = round;
-            const auto result = static_cast<std::size_t>(moves[m].result);
-            if (producer[result] == -1) {
-                producer[result] = static_cast<int>(m);
-            }
-            itemRound[result] = std::min(itemRound[result], round);
-        }
-    }
-
-    LevelPlan plan;
-    for (const std::string& goal : goalIds) {
-        if (producer[static_cast<std::size_t>(names.Find(goal))] == -1 &&
-            std::find(plan.unreachableGoals.begin(), plan.unreachableGoals.end(), goal) ==
-                plan.unreachableGoals.end()) {
-            plan.unreachableGoals.push_back(goal);
-        }
-    }
     if (!plan.unreachableGoals.empty()) {
-        return plan;
+        return result;
     }
     plan.solvable = true;
+    auto isStart = [this](int item) { return _itemRound.Get(Index(item)) == 0; };
 
     // Upper bound: the first producer of each goal and, recursively, of each need not in the start items.
-    std::vector<bool> startItem(itemCount, false);
-    for (int item : start) {
-        startItem[static_cast<std::size_t>(item)] = true;
-    }
-    std::vector<bool> chosen(moves.size(), false);
-    std::vector<int> pending(goals.begin(), goals.end());
-    std::vector<bool> expanded(itemCount, false);
-    while (!pending.empty()) {
-        const auto item = static_cast<std::size_t>(pending.back());
-        pending.pop_back();
-        if (expanded[item]) {
-            continue;
-        }
-        expanded[item] = true;
-        const auto m = static_cast<std::size_t>(producer[item]);
-        chosen[m] = true;
-        for (int need : moves[m].needs) {
-            if (!startItem[static_cast<std::size_t>(need)]) {
-                pending.push_back(need);
-            }
-        }
-    }
     std::vector<std::size_t> bound;
-    for (std::size_t m = 0; m < moves.size(); ++m) {
-        if (chosen[m]) {
-            bound.push_back(m);
-        }
-    }
-    std::stable_sort(bound.begin(), bound.end(),
-                     [&](std::size_t left, std::size_t right) { return moveRound[left] < moveRound[right]; });
-
-    // Exact: breadth-first search over (inventory, goals cooked), using only reachable moves whose result
-    // is a goal or a missing need of another such move.
-    std::vector<bool> neededItem(itemCount, false);
-    std::vector<bool> relevant(moves.size(), false);
-    std::vector<int> frontier(goals.begin(), goals.end());
-    for (int goal : goals) {
-        neededItem[static_cast<std::size_t>(goal)] = true;
-    }
-    while (!frontier.empty()) {
-        const int item = frontier.back();
-        frontier.pop_back();
-        for (std::size_t m = 0; m < moves.size(); ++m) {
-            if (relevant[m] || moves[m].result != item || moveRound[m] == NOT_YET) {
+    {
+        std::vector<int> pending(goals.begin(), goals.end());
+        std::unordered_set<int> expanded;
+        while (!pending.empty()) {
+            const int item = pending.back();
+            pending.pop_back();
+            if (!expanded.insert(item).second) {
                 continue;
             }
-            relevant[m] = true;
-            for (int need : moves[m].needs) {
-                const auto n = static_cast<std::size_t>(need);
-                if (!startItem[n] && !neededItem[n]) {
-                    neededItem[n] = true;
-                    frontier.push_back(need);
+            const auto m = Index(_producer.Get(Index(item)));
+            if (std::find(bound.begin(), bound.end(), m) == bound.end()) {
+                bound.push_back(m);
+            }
+            for (int need : _graph[m].needs) {
+                if (!isStart(need)) {
+                    pending.push_back(need);
                 }
             }
         }
-    }
-    std::vector<std::size_t> useful;
-    for (std::size_t m = 0; m < moves.size(); ++m) {
-        if (relevant[m]) {
-            useful.push_back(m);
-        }
+        std::sort(bound.begin(), bound.end(), [this](std::size_t left, std::size_t right) {
+            const int leftRound = _moveRound.Get(left);
+            const int rightRound = _moveRound.Get(right);
+            return leftRound != rightRound ? leftRound < rightRound : left < right;
+        });
     }
 
-    // State layout: one bit per item (in the inventory), then one bit per goal (cooked).
-    const std::size_t bitCount = itemCount + goals.size();
-    const std::size_t words = (bitCount + 63) / 64;
+    // Exact: breadth-first search over (inventory, goals cooked), using only reachable moves whose result
+    // is a goal or a missing need of another such move.
+    std::vector<std::size_t> useful;
+    {
+        std::vector<int> frontier(goals.begin(), goals.end());
+        for (int goal : goals) {
+            _needed.Set(Index(goal), true);
+        }
+        while (!frontier.empty()) {
+            const int item = frontier.back();
+            frontier.pop_back();
+            for (int m : _producedBy[Index(item)]) {
+                const std::size_t move = Index(m);
+                if (_relevant.Get(move) || _moveRound.Get(move) == NOT_YET) {
+                    continue;
+                }
+                _relevant.Set(move, true);
+                useful.push_back(move);
+                for (int need : _graph[move].needs) {
+                    if (!isStart(need) && !_needed.Get(Index(need))) {
+                        _needed.Set(Index(need), true);
+                        frontier.push_back(need);
+                    }
+                }
+            }
+        }
+        std::sort(useful.begin(), useful.end());
+    }
+
+    // The search's own numbering of the items it can see: one bit per item (in the inventory), then one
+    // bit per goal (cooked).
+    std::size_t localCount = 0;
+    auto local = [&](int item) {
+        int bit = _local.Get(Index(item));
+        if (bit < 0) {
+            bit = static_cast<int>(localCount++);
+            _local.Set(Index(item), bit);
+        }
+        return Index(bit);
+    };
+    for (std::size_t move : useful) {
+        for (int need : _graph[move].needs) {
+            local(need);
+        }
+        local(_graph[move].result);
+    }
+    const std::size_t words = (localCount + goals.size() + 63) / 64;
     Bits initial(words, 0);
     for (int item : start) {
-        Set(initial, static_cast<std::size_t>(item));
-    }
-    std::vector<int> goalSlot(itemCount, -1);
-    for (std::size_t g = 0; g < goals.size(); ++g) {
-        goalSlot[static_cast<std::size_t>(goals[g])] = static_cast<int>(g);
+        if (_local.Get(Index(item)) >= 0) {
+            Set(initial, local(item));
+        }
     }
 
     struct Node {
         Bits state;
         int parent = -1;
-        int move = -1;
+        std::size_t move = 0;
         std::size_t cookedGoals = 0;
     };
     std::vector<Node> nodes;
     std::unordered_set<Bits, BitsHash> seen;
-    nodes.push_back(Node{initial, -1, -1, 0});
+    nodes.push_back(Node{initial, -1, 0, 0});
     seen.insert(initial);
     int found = goals.empty() ? 0 : -1;
     for (std::size_t head = 0; found < 0 && head < nodes.size(); ++head) {
         for (std::size_t m : useful) {
             bool cookable = true;
-            for (int need : moves[m].needs) {
-                cookable = cookable && Test(nodes[head].state, static_cast<std::size_t>(need));
+            for (int need : _graph[m].needs) {
+                cookable = cookable && Test(nodes[head].state, local(need));
             }
             if (!cookable) {
                 continue;
             }
-            const auto result = static_cast<std::size_t>(moves[m].result);
+            const int made = _graph[m].result;
             Bits next = nodes[head].state;
-            Set(next, result);
+            Set(next, local(made));
             std::size_t cookedGoals = nodes[head].cookedGoals;
-            if (goalSlot[result] >= 0 &&
-                !Test(next, itemCount + static_cast<std::size_t>(goalSlot[result]))) {
-                Set(next, itemCount + static_cast<std::size_t>(goalSlot[result]));
+            const int slot = _goalSlot.Get(Index(made));
+            if (slot >= 0 && !Test(next, localCount + Index(slot))) {
+                Set(next, localCount + Index(slot));
                 ++cookedGoals;
             }
             if (!seen.insert(next).second) {
@@ -269,7 +321,7 @@ LevelPlan LevelPlanner::Plan(std::span<const std::string> startIds,
                 found = -2;
                 break;
             }
-            nodes.push_back(Node{std::move(next), static_cast<int>(head), static_cast<int>(m), cookedGoals});
+            nodes.push_back(Node{std::move(next), static_cast<int>(head), m, cookedGoals});
             if (cookedGoals == goals.size()) {
                 found = static_cast<int>(nodes.size() - 1);
                 break;
@@ -279,19 +331,17 @@ LevelPlan LevelPlanner::Plan(std::span<const std::string> startIds,
 
     if (found >= 0) {
         plan.exact = true;
-        std::vector<std::string> reversed;
-        for (int node = found; nodes[static_cast<std::size_t>(node)].parent >= 0;
-             node = nodes[static_cast<std::size_t>(node)].parent) {
-            reversed.push_back(
-                _moves[static_cast<std::size_t>(nodes[static_cast<std::size_t>(node)].move)].recipeId);
+        for (int node = found; nodes[Index(node)].parent >= 0; node = nodes[Index(node)].parent) {
+            result.moves.push_back(nodes[Index(node)].move);
         }
-        plan.recipeIds.assign(reversed.rbegin(), reversed.rend());
-        return plan;
+        std::reverse(result.moves.begin(), result.moves.end());
+    } else {
+        result.moves = std::move(bound);
     }
-    for (std::size_t m : bound) {
+    for (std::size_t m : result.moves) {
         plan.recipeIds.push_back(_moves[m].recipeId);
     }
-    return plan;
+    return result;
 }
 
 }  // namespace Game::Settings

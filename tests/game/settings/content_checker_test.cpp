@@ -213,12 +213,45 @@ TEST(ContentChecker, EveryProblemIsListedNotOnlyTheFirst) {
     EXPECT_NE(LastLine(run.err).find("content has 4 errors"), std::string::npos) << run.err;
 }
 
-// The shipped content: the sizes the game is built for, no warnings, every level solvable with an
-// exact plan, one to four goals and at most a tool row of tools at the start.
+TEST(ContentChecker, ListsRecipesNoLevelReachesAndSummarisesDifficulty) {
+    const ContentFixture content;
+    // Level 1 now holds an egg it never needs; without butter anywhere, no level can fry an egg.
+    content.Edit("catalog/levels.json", R"("start": ["tomato", "knife"])",
+                 R"("start": ["tomato", "knife", "egg"])");
+    content.Edit(
+        "catalog/levels.json",
+        R"({"goals": ["shakshuka", "fried_egg"], "start": ["tomato", "egg", "butter", "knife", "pan"]})",
+        R"({"goals": ["shakshuka"], "start": ["tomato", "egg", "knife", "pan"]})");
+    const CheckRun run = RunChecker(content.Root());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err,
+              "warning: catalog/recipes.json: 1 recipe that no level can reach from its start items: "
+              "\"fry_egg\"\n");
+    EXPECT_TRUE(HasLine(run.out, "difficulty: ",
+                        "cooks per level min 1, median 1, max 2; decoys per level min 0, median 0, max 1"))
+        << run.out;
+}
+
+TEST(ContentChecker, BrokenRecipesAreOneErrorNotAnUncompletableLevelEach) {
+    const ContentFixture content;
+    content.Edit("catalog/recipes.json", R"("cookingTime": 4})", R"("cookingTime": "slow"})");
+    const CheckRun run = RunChecker(content.Root());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(HasLine(run.err, "error: catalog/recipes.json:5:144: ", "expected a number")) << run.err;
+    EXPECT_EQ(run.err.find("cannot be completed"), std::string::npos) << run.err;
+    EXPECT_NE(LastLine(run.err).find("content has 1 error"), std::string::npos) << run.err;
+}
+
+// The shipped content: the sizes the game is built for, every level solvable with an exact plan, one to
+// four goals and at most a tool row of tools at the start. Its only warning may be the list of recipes
+// no level reaches yet.
 TEST(ContentChecker, ShippedContentPasses) {
     const CheckRun run = RunChecker(PANTRYLAB_CONTENT_DIR);
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(run.err.empty() || (run.err.starts_with("warning: catalog/recipes.json: ") &&
+                                    run.err.find("that no level can reach") != std::string::npos &&
+                                    run.err.find('\n') == run.err.size() - 1))
+        << run.err;
     EXPECT_EQ(run.out.find("upper bound"), std::string::npos) << run.out;
 
     const ContentReport report = ContentChecker().Check(PANTRYLAB_CONTENT_DIR);

@@ -6,6 +6,7 @@
 
 #include "game/settings/content_error.h"
 #include "game/settings/content_fixture.h"
+#include "platform/json/json_file.h"
 
 namespace Game::Settings {
 namespace {
@@ -90,6 +91,14 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({"goals": ["chopped_tomato"], "start": ["tomato", "knife"]},
     {"goals": ["shakshuka", "fried_egg"], "start": ["tomato", "egg", "butter", "knife", "pan"]})",
                    "", "catalog/levels.json: /levels: the level list is empty"},
+        BrokenFile{"RepeatedGoal", "catalog/levels.json", R"("goals": ["shakshuka", "fried_egg"])",
+                   R"("goals": ["shakshuka", "fried_egg", "shakshuka"])",
+                   R"(catalog/levels.json:4:42: /levels/1/goals/2: the goal "shakshuka" is listed twice)"},
+        BrokenFile{"NumberOutOfRange", "catalog/recipes.json", R"("cookingTime": 4})",
+                   R"("cookingTime": 1e400})", "catalog/recipes.json:5:144: number overflow parsing '1e400'"},
+        BrokenFile{"NestedTooDeep", "catalog/levels.json", R"("start": ["tomato", "knife"])",
+                   R"("start": )" + std::string(100, '[') + std::string(100, ']'),
+                   "catalog/levels.json:3:105: nested deeper than 64 levels"},
         BrokenFile{"SettingsNotObject", "catalog/game_settings.json", R"({"defaultCookingTime")",
                    R"([{"defaultCookingTime")", "catalog/game_settings.json:1:"}),
     [](const testing::TestParamInfo<BrokenFile>& info) { return info.param.name; });
@@ -108,6 +117,18 @@ TEST(ContentLoader, MissingFileIsNamed) {
             }
         },
         ContentError);
+}
+
+TEST(ContentLoader, AFileLargerThanTheLimitIsRefusedUnread) {
+    const ContentFixture content;
+    content.Write("catalog/recipes.json", R"({"recipes": {}, "padding": ")" +
+                                              std::string(Platform::JsonFile::MAX_BYTES, ' ') + "\"}");
+    try {
+        ContentLoader::Load(content.Root());
+        FAIL() << "loaded a file over the size limit";
+    } catch (const ContentError& error) {
+        EXPECT_STREQ(error.what(), "catalog/recipes.json: larger than the 4 MiB a content file may hold");
+    }
 }
 
 TEST(ContentLoader, LoadsTheShippedContent) {

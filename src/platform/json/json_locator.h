@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace Game::Settings {
+namespace Platform {
 
 // Line and column (both 1-based; columns count characters) of a place in a text file.
 struct TextLocation {
@@ -46,4 +46,4 @@ private:
     std::vector<DuplicateKey> _duplicateKeys;
 };
 
-}  // namespace Game::Settings
+}  // namespace Platform

@@ -1,8 +1,8 @@
-#include "game/settings/json_locator.h"
+#include "platform/json/json_locator.h"
 
 #include <unordered_set>
 
-namespace Game::Settings {
+namespace Platform {
 
 class JsonLocator::Scanner {
 public:
@@ -224,4 +224,4 @@ std::string JsonLocator::PointerToken(std::string_view key) {
     return token;
 }
 
-}  // namespace Game::Settings
+}  // namespace Platform
