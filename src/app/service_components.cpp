@@ -18,6 +18,7 @@
 #include "app/application_manager.h"
 #include "platform/core/clock.h"
 #include "platform/core/scheduler.h"
+#include "platform/json/json_file.h"
 #include "platform/scene/scene_file_error.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/services/ad_network/ad_network.h"
@@ -133,9 +134,13 @@ void ServiceComponents::ReadAdvertisingRecords(const std::filesystem::path& cont
     }
     std::ostringstream text;
     text << in.rdbuf();
-    Json scene = Json::parse(text.str(), nullptr, false);
-    if (scene.is_discarded()) {
-        throw Platform::SceneFileError(file, "", "not JSON");
+    Json scene;
+    try {
+        scene = Platform::JsonFile::Parse<Json>(text.str(), file).root;
+    } catch (const Platform::JsonFileError& error) {
+        const Platform::SceneFileError failure(file, "",
+                                               error.IsSyntaxError() ? "not JSON" : error.Problem());
+        throw error.Location() ? failure.Located(*error.Location(), "") : failure;
     }
     std::vector<std::pair<std::string, const Json*>> entries;
     if (auto roots = scene.find("roots"); roots != scene.end() && roots->is_array()) {

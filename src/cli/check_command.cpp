@@ -1,26 +1,38 @@
 #include "cli/check_command.h"
 
+#include <stdlib.h>
+
+#include <algorithm>
 #include <exception>
 #include <functional>
 #include <string>
 #include <system_error>
+#include <vector>
 
+#include "app/game_application.h"
 #include "game/settings/content_checker.h"
+#include "platform/scene/scene_file_reader.h"
 #include "platform/services/ad_network/simulated_ad_network_settings.h"
 #include "platform/services/service_settings.h"
 #include "remote_config/remote_config_library.h"
+#include "toolkit/sound/sound_components.h"
 
 namespace {
 
 using Game::Settings::ContentReport;
 using Game::Settings::IssueSeverity;
 
-// Reads one settings file the way the game does; what it throws becomes an error of the report.
+// Reads one file the way the game does; what it throws becomes an error of the report, once (a broken
+// template fails every file that uses it in the same words).
 void ReadAsTheGameDoes(ContentReport& report, const std::function<void()>& read) {
     try {
         read();
     } catch (const std::exception& error) {
-        report.issues.push_back({IssueSeverity::Error, error.what()});
+        const bool known = std::any_of(report.issues.begin(), report.issues.end(),
+                                       [&](const auto& issue) { return issue.message == error.what(); });
+        if (!known) {
+            report.issues.push_back({IssueSeverity::Error, error.what()});
+        }
     }
 }
 
@@ -39,10 +51,73 @@ void CheckServiceFiles(const std::filesystem::path& contentDir, ContentReport& r
     ReadAsTheGameDoes(report, [&] { Platform::SimulatedAdNetworkSettings::Load(adNetwork); });
 }
 
+// A data folder of its own for the game that the check starts, removed afterwards.
+class ThrowawayDataFolder {
+public:
+    ThrowawayDataFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "pantrylab-check-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("check: cannot make a temporary data folder in " +
+                                     std::filesystem::temp_directory_path().string());
+        }
+        _path = pattern;
+    }
+    ThrowawayDataFolder(const ThrowawayDataFolder&) = delete;
+    ThrowawayDataFolder& operator=(const ThrowawayDataFolder&) = delete;
+    ~ThrowawayDataFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(_path, ignored);
+    }
+    const std::filesystem::path& Path() const { return _path; }
+
+private:
+    std::filesystem::path _path;
+};
+
+// The template files of the content folder, as content-relative paths in name order.
+std::vector<std::string> TemplateFiles(const std::filesystem::path& contentDir) {
+    std::vector<std::string> files;
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator it(contentDir / "templates", error), end;
+         !error && it != end; it.increment(error)) {
+        if (it->is_regular_file() && it->path().extension() == ".json") {
+            files.push_back(std::filesystem::relative(it->path(), contentDir).generic_string());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// The scenes and templates, read by the game's own scene reader with every component the game
+// registers: the game is started headless on a throwaway data folder, as a player starts it, which
+// reads the start scene; then the level's scene and every template file are read. Skipped while other
+// files have errors, since the game would stop on those first.
+void CheckScenesAndTemplates(const std::filesystem::path& contentDir, ContentReport& report) {
+    if (report.HasErrors()) {
+        return;
+    }
+    ReadAsTheGameDoes(report, [&] {
+        const ThrowawayDataFolder data;
+        Game::GameApplicationSettings settings;
+        settings.contentDir = contentDir;
+        settings.dataDir = data.Path();
+        settings.headless = true;
+        Game::GameApplication game(settings, Game::GameApplication::CreateDefaultServices(settings));
+        // The toolkit's sound templates ship with the content although the game does not create them.
+        Game::Sound::RegisterSoundComponents(game.Engine().Registry());
+        const Platform::SceneFileReader reader(game.Engine().Templates());
+        ReadAsTheGameDoes(report, [&] { reader.ReadScene(Game::GameApplicationSettings::MAIN_SCENE_FILE); });
+        for (const std::string& file : TemplateFiles(contentDir)) {
+            ReadAsTheGameDoes(report, [&] { reader.ReadTemplate(file); });
+        }
+    });
+}
+
 }  // namespace
 
 int RunCheckCommand(const std::filesystem::path& contentDir, std::ostream& out, std::ostream& err) {
     ContentReport report = Game::Settings::ContentChecker().Check(contentDir);
     CheckServiceFiles(contentDir, report);
+    CheckScenesAndTemplates(contentDir, report);
     return Game::Settings::ContentChecker::Print(report, contentDir, out, err);
 }

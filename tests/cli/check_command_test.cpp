@@ -5,8 +5,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "platform/storage/storage_test_support.h"
 
@@ -57,7 +59,7 @@ TEST_F(CheckCommandTest, ABrokenServiceFileFailsTheCheckNamingTheFileAndTheField
         const char* message;
     };
     const Case cases[] = {
-        {"services.json", R"({"analytics": {"batchSize": 0}})", "services.json: /analytics/batchSize"},
+        {"services.json", R"({"analytics": {"batchSize": 0}})", "services.json:1:29: /analytics/batchSize"},
         {"remote/remote_configs.json", "{", "remote/remote_configs.json"},
         {"ads/simulated_network.json", R"({"fillRate": 7})", "simulated_network.json"},
     };
@@ -71,6 +73,69 @@ TEST_F(CheckCommandTest, ABrokenServiceFileFailsTheCheckNamingTheFileAndTheField
         const CheckRun run = Run();
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_THAT(run.err, HasSubstr(broken.message));
+        EXPECT_THAT(run.err, HasSubstr("content has 1 error"));
+
+        std::filesystem::copy_file(original, content / broken.file,
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+}
+
+// Every JSON file the game reads goes through the same bounded reader: a document nested 50,000 deep
+// or a number beyond any float is one error naming the file, line and column, and the check goes on.
+TEST_F(CheckCommandTest, DeepNestingAndHugeNumbersInAnyFileAreOneLocatedError) {
+    const std::string deep = std::string(50000, '[') + std::string(50000, ']');
+    const char* files[] = {
+        "catalog/ingredients.json",   "catalog/recipes.json",        "catalog/levels.json",
+        "catalog/game_settings.json", "remote/remote_configs.json",  "services.json",
+        "ads/simulated_network.json", "scenes/start.json",           "scenes/main_scene.json",
+        "templates/item_cell.json",   "templates/fx_trash_puff.json"};
+    for (const char* file : files) {
+        SCOPED_TRACE(file);
+        const std::filesystem::path original = folder.Path() / "original";
+        std::filesystem::copy_file(content / file, original,
+                                   std::filesystem::copy_options::overwrite_existing);
+        for (const auto& [text, message] :
+             {std::pair{deep, std::string(":1:65: nested deeper than 64 levels")},
+              std::pair{std::string(R"({"x": 1e400})"),
+                        std::string(":1:7: number overflow parsing '1e400'")}}) {
+            Write(file, text);
+            const CheckRun run = Run();
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_THAT(run.err, HasSubstr(std::string(file) + message));
+            EXPECT_THAT(run.err, HasSubstr("content has 1 error"));
+        }
+        std::filesystem::copy_file(original, content / file,
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+}
+
+// Scenes and templates are read the way the game reads them, so what would stop the game stops the check.
+TEST_F(CheckCommandTest, ASceneOrTemplateTheGameRefusesFailsTheCheck) {
+    struct Case {
+        const char* file;
+        const char* from;
+        const char* to;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"scenes/main_scene.json", R"("type": ")", R"("type": "Nope)", "scenes/main_scene.json:"},
+        {"templates/item_cell.json", R"("name": ")", R"("nmae": ")", "templates/item_cell.json:"},
+        {"templates/fx_trash_puff.json", R"("type": ")", R"("type": [0], "was": ")",
+         "templates/fx_trash_puff.json:"},
+    };
+    for (const Case& broken : cases) {
+        SCOPED_TRACE(broken.file);
+        const std::filesystem::path original = folder.Path() / "original";
+        std::filesystem::copy_file(content / broken.file, original,
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::ifstream in(original);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        text.replace(text.find(broken.from), std::string(broken.from).size(), broken.to);
+        Write(broken.file, text);
+
+        const CheckRun run = Run();
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_THAT(run.err, HasSubstr(std::string("error: ") + broken.message));
         EXPECT_THAT(run.err, HasSubstr("content has 1 error"));
 
         std::filesystem::copy_file(original, content / broken.file,

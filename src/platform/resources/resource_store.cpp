@@ -1,4 +1,5 @@
 #include "platform/resources/resource_store.h"
+#include "platform/json/json_file.h"
 
 #include <nlohmann/json.hpp>
 
@@ -255,11 +256,17 @@ ResourceStore::Decoded ResourceStore::Read(const Job& job) const {
         case AssetKind::Template: {
             decoded.templateText.assign(bytes.begin(), bytes.end());
             // The shape is checked here; the tree is built on the game thread.
-            const nlohmann::json document = nlohmann::json::parse(decoded.templateText, nullptr, false);
-            if (document.is_discarded()) {
-                decoded.error = "invalid JSON";
-            } else if (!document.is_object() || document.size() != 1 || !document.contains("root")) {
-                decoded.error = "a template file holds exactly {\"root\": node}";
+            try {
+                const nlohmann::json document =
+                    JsonFile::Parse<nlohmann::json>(decoded.templateText, job.path).root;
+                if (!document.is_object() || document.size() != 1 || !document.contains("root")) {
+                    decoded.error = "a template file holds exactly {\"root\": node}";
+                }
+            } catch (const JsonFileError& error) {
+                const auto& at = error.Location();
+                decoded.error =
+                    (at ? std::to_string(at->line) + ":" + std::to_string(at->column) + ": " : "") +
+                    error.Problem();
             }
             break;
         }

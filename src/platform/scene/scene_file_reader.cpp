@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/json/json_file.h"
+#include "platform/json/json_places.h"
 #include "platform/scene/component_properties.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/scene_file_error.h"
@@ -35,9 +37,11 @@ std::string Shown(const Json& value) {
 
 Json ParseJson(const std::string& text, const std::string& displayName) {
     try {
-        return Json::parse(text);
-    } catch (const Json::parse_error& error) {
-        throw SceneFileError(displayName, "", std::string("invalid JSON: ") + error.what());
+        return JsonFile::Parse<Json>(text, displayName).root;
+    } catch (const JsonFileError& error) {
+        const SceneFileError failure(displayName, "",
+                                     (error.IsSyntaxError() ? "invalid JSON: " : "") + error.Problem());
+        throw error.Location() ? failure.Located(*error.Location(), "") : failure;
     }
 }
 
@@ -54,17 +58,32 @@ std::string ReadText(const std::filesystem::path& file, const std::string& displ
 // Builds one file's trees, then resolves the properties of its components once every node exists.
 class FileBuilder final : public ISceneReferenceResolver {
 public:
-    FileBuilder(TemplateLibrary& templates, std::string file)
-        : _templates(templates), _file(std::move(file)) {}
+    FileBuilder(TemplateLibrary& templates, std::string file, const std::string& text)
+        : _templates(templates), _file(std::move(file)), _places(text) {}
 
-    std::unique_ptr<SceneObject> BuildRoot(const Json& node, const std::string& placeholderPath) {
-        std::unique_ptr<SceneObject> root = BuildNode(node, placeholderPath, "", false);
+    // Runs one step of reading the file; its errors get the place of the value being read.
+    template <class Step>
+    auto Locating(Step step) -> decltype(step()) {
+        try {
+            return step();
+        } catch (const SceneFileError& error) {
+            if (error.File() != _file || error.IsLocated()) {
+                throw;  // another file's error, already placed there
+            }
+            throw error.Located(_places.Nearest(_pointer), _pointer);
+        }
+    }
+
+    std::unique_ptr<SceneObject> BuildRoot(const Json& node, const std::string& placeholderPath,
+                                           const std::string& pointer) {
+        std::unique_ptr<SceneObject> root = BuildNode(node, placeholderPath, "", false, pointer);
         _roots.push_back(root.get());
         return root;
     }
 
     void ResolveComponents() {
         for (const Pending& pending : _pending) {
+            _pointer = pending.pointer;
             ComponentProperties properties(*pending.properties, *this, _file, pending.nodePath,
                                            pending.typeName);
             try {
@@ -108,10 +127,13 @@ private:
         const Json* properties = nullptr;
         std::string nodePath;
         std::string typeName;
+        std::string pointer;
     };
 
     std::unique_ptr<SceneObject> BuildNode(const Json& node, std::string placeholderPath,
-                                           const std::string& parentPath, bool parentIsRect) {
+                                           const std::string& parentPath, bool parentIsRect,
+                                           const std::string& pointer) {
+        _pointer = pointer;
         if (!node.is_object()) {
             Fail(placeholderPath, "a node must be an object, not " + Shown(node));
         }
@@ -156,13 +178,13 @@ private:
 
         ApplyObjectSettings(node, *object, path);
         if (node.contains("components")) {
-            AddComponents(node["components"], *object, path);
+            AddComponents(node["components"], *object, path, pointer + "/components");
         }
         if (node.contains("overrides")) {
             if (!node.contains("template")) {
                 Fail(path, "\"overrides\" only applies to a node made from a \"template\"");
             }
-            AddOverrides(node["overrides"], *object, path);
+            AddOverrides(node["overrides"], *object, path, pointer + "/overrides");
         }
         if (node.contains("children")) {
             const Json& children = node["children"];
@@ -172,7 +194,9 @@ private:
             bool isRect = object->GetRectTransform() != nullptr;
             for (std::size_t i = 0; i < children.size(); ++i) {
                 std::string placeholder = path + "/children[" + std::to_string(i) + "]";
-                object->AdoptChild(BuildNode(children[i], placeholder, path, isRect));
+                object->AdoptChild(BuildNode(children[i], placeholder, path, isRect,
+                                             pointer + "/children/" + std::to_string(i)));
+                _pointer = pointer;
             }
         }
         return object;
@@ -284,12 +308,15 @@ private:
         return entry["type"].get_ref<const std::string&>();
     }
 
-    void AddComponents(const Json& components, SceneObject& object, const std::string& path) {
+    void AddComponents(const Json& components, SceneObject& object, const std::string& path,
+                       const std::string& listPointer) {
         if (!components.is_array()) {
             Fail(path, "\"components\" expects an array");
         }
         const ComponentRegistry& registry = _templates.Registry();
-        for (const Json& entry : components) {
+        for (std::size_t i = 0; i < components.size(); ++i) {
+            const Json& entry = components[i];
+            const std::string entryPointer = listPointer + "/" + std::to_string(i);
             const std::string& type = EntryType(entry, path, "components");
             if (type == "Transform" || type == "RectTransform") {
                 Fail(path,
@@ -298,16 +325,19 @@ private:
             if (!registry.Contains(type)) {
                 Fail(path, "unknown component type '" + type + "'");
             }
-            _pending.push_back(Pending{&registry.Create(type, object), &entry, path, type});
+            _pending.push_back(Pending{&registry.Create(type, object), &entry, path, type, entryPointer});
         }
     }
 
-    void AddOverrides(const Json& overrides, SceneObject& object, const std::string& path) {
+    void AddOverrides(const Json& overrides, SceneObject& object, const std::string& path,
+                      const std::string& listPointer) {
         if (!overrides.is_array()) {
             Fail(path, "\"overrides\" expects an array");
         }
         const ComponentRegistry& registry = _templates.Registry();
-        for (const Json& entry : overrides) {
+        for (std::size_t i = 0; i < overrides.size(); ++i) {
+            const Json& entry = overrides[i];
+            const std::string entryPointer = listPointer + "/" + std::to_string(i);
             const std::string& type = EntryType(entry, path, "overrides");
             if (!registry.Contains(type)) {
                 Fail(path, "unknown component type '" + type + "'");
@@ -316,12 +346,14 @@ private:
             if (component == nullptr) {
                 Fail(path, "\"overrides\": the template's root has no " + type);
             }
-            _pending.push_back(Pending{component, &entry, path, type});
+            _pending.push_back(Pending{component, &entry, path, type, entryPointer});
         }
     }
 
     TemplateLibrary& _templates;
     std::string _file;
+    JsonPlaces _places;
+    std::string _pointer;  // of the value being read, for the place of an error
     std::vector<SceneObject*> _roots;
     std::vector<Pending> _pending;
 };
@@ -350,50 +382,60 @@ SceneFileReader::SceneFile SceneFileReader::ReadScene(std::string_view path) con
 SceneFileReader::SceneFile SceneFileReader::ParseScene(const std::string& text,
                                                        const std::string& displayName) const {
     Json document = ParseJson(text, displayName);
-    FileBuilder builder(_templates, displayName);
-    if (!document.is_object()) {
-        builder.Fail("", "a scene file must hold an object");
-    }
-    for (const auto& [key, value] : document.items()) {
-        if (key != "name" && key != "root" && key != "roots") {
-            builder.Fail("", "unknown scene key '" + key + "'");
-        }
-    }
+    FileBuilder builder(_templates, displayName, text);
     SceneFile scene;
-    if (document.contains("name")) {
-        if (!document["name"].is_string()) {
-            builder.Fail("", "\"name\" expects a string");
+    builder.Locating([&] {
+        if (!document.is_object()) {
+            builder.Fail("", "a scene file must hold an object");
         }
-        scene.name = document["name"].get<std::string>();
-    }
-    if (document.contains("root") && document.contains("roots")) {
-        builder.Fail("", "give either \"root\" or \"roots\", not both");
-    }
-    if (document.contains("root")) {
-        scene.roots.push_back(builder.BuildRoot(document["root"], "root"));
-    } else if (document.contains("roots")) {
-        const Json& roots = document["roots"];
-        if (!roots.is_array()) {
-            builder.Fail("", "\"roots\" expects an array of nodes");
+        for (const auto& [key, value] : document.items()) {
+            if (key != "name" && key != "root" && key != "roots") {
+                builder.Fail("", "unknown scene key '" + key + "'");
+            }
         }
-        for (std::size_t i = 0; i < roots.size(); ++i) {
-            scene.roots.push_back(builder.BuildRoot(roots[i], "roots[" + std::to_string(i) + "]"));
+        if (document.contains("name")) {
+            if (!document["name"].is_string()) {
+                builder.Fail("", "\"name\" expects a string");
+            }
+            scene.name = document["name"].get<std::string>();
         }
-    }
-    builder.ResolveComponents();
+        if (document.contains("root") && document.contains("roots")) {
+            builder.Fail("", "give either \"root\" or \"roots\", not both");
+        }
+        if (document.contains("root")) {
+            scene.roots.push_back(builder.BuildRoot(document["root"], "root", "/root"));
+        } else if (document.contains("roots")) {
+            const Json& roots = document["roots"];
+            if (!roots.is_array()) {
+                builder.Fail("", "\"roots\" expects an array of nodes");
+            }
+            for (std::size_t i = 0; i < roots.size(); ++i) {
+                scene.roots.push_back(builder.BuildRoot(roots[i], "roots[" + std::to_string(i) + "]",
+                                                        "/roots/" + std::to_string(i)));
+            }
+        }
+        builder.ResolveComponents();
+    });
     return scene;
 }
 
 std::unique_ptr<SceneObject> SceneFileReader::ReadTemplate(std::string_view path) const {
     std::string file = CheckedRelativePath(path, std::string(path), "");
-    Json document = ParseJson(ReadText(_templates.ContentDir() / file, file), file);
-    FileBuilder builder(_templates, file);
-    if (!document.is_object() || !document.contains("root") || document.size() != 1) {
-        builder.Fail("", "a template file holds exactly {\"root\": node}");
-    }
-    std::unique_ptr<SceneObject> root = builder.BuildRoot(document["root"], "root");
-    builder.ResolveComponents();
-    return root;
+    return ParseTemplate(ReadText(_templates.ContentDir() / file, file), file);
+}
+
+std::unique_ptr<SceneObject> SceneFileReader::ParseTemplate(const std::string& text,
+                                                            const std::string& displayName) const {
+    Json document = ParseJson(text, displayName);
+    FileBuilder builder(_templates, displayName, text);
+    return builder.Locating([&] {
+        if (!document.is_object() || !document.contains("root") || document.size() != 1) {
+            builder.Fail("", "a template file holds exactly {\"root\": node}");
+        }
+        std::unique_ptr<SceneObject> root = builder.BuildRoot(document["root"], "root", "/root");
+        builder.ResolveComponents();
+        return root;
+    });
 }
 
 }  // namespace Platform

@@ -29,7 +29,8 @@ class TemplateLibrary;
 // applied after "rect" and overrides its position. Component properties that are references hold node
 // paths from a root of the same file ("Canvas/Table/Cell0") or template paths; they are resolved once
 // the whole file is built, so they may point forward. Anything unknown or broken throws a
-// SceneFileError naming the file and the node.
+// SceneFileError naming the file, the line and column, the JSON pointer and the node. Files are read
+// within the limits of JsonFile (size, nesting).
 class SceneFileReader {
 public:
     struct SceneFile {
@@ -45,6 +46,8 @@ public:
     std::unique_ptr<SceneObject> ReadTemplate(std::string_view path) const;
     // Reads scene text; `displayName` names it in errors.
     SceneFile ParseScene(const std::string& text, const std::string& displayName) const;
+    // Reads template text; `displayName` names it in errors.
+    std::unique_ptr<SceneObject> ParseTemplate(const std::string& text, const std::string& displayName) const;
 
     // Checks a content-relative path and returns it as a file path inside the content folder; throws
     // SceneFileError for absolute paths and for paths that climb out with "..".

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/json/json_file.h"
+#include "platform/json/json_places.h"
 #include "platform/services/atomic_file.h"
 #include "platform/services/service_config_error.h"
 
@@ -16,7 +18,8 @@ using Json = nlohmann::json;
 
 class Fields {
 public:
-    Fields(const Json& object, std::string pointer) : _object(object), _pointer(std::move(pointer)) {}
+    Fields(const Json& object, std::string pointer, const JsonPlaces& places)
+        : _object(object), _pointer(std::move(pointer)), _places(places) {}
 
     void Url(std::string_view key, std::string& into) const {
         const Json* value = Find(key);
@@ -74,22 +77,25 @@ private:
     }
 
     [[noreturn]] void Fail(std::string_view key, const std::string& expected, const Json& found) const {
-        throw ServiceConfigError(std::string(ServiceSettings::FILE_NAME) + ": " + _pointer + "/" +
-                                 std::string(key) + ": " + expected + ", found " + found.dump());
+        const std::string pointer = _pointer + "/" + std::string(key);
+        throw ServiceConfigError(JsonFile::Where(ServiceSettings::FILE_NAME, _places.Nearest(pointer)) +
+                                 pointer + ": " + expected + ", found " + found.dump());
     }
 
     const Json& _object;
     std::string _pointer;
+    const JsonPlaces& _places;
 };
 
-const Json* Section(const Json& root, std::string_view key) {
+const Json* Section(const Json& root, std::string_view key, const JsonPlaces& places) {
     auto found = root.find(key);
     if (found == root.end()) {
         return nullptr;
     }
     if (!found->is_object()) {
-        throw ServiceConfigError(std::string(ServiceSettings::FILE_NAME) + ": /" + std::string(key) +
-                                 ": expected an object, found " + found->dump());
+        const std::string pointer = "/" + std::string(key);
+        throw ServiceConfigError(JsonFile::Where(ServiceSettings::FILE_NAME, places.Nearest(pointer)) +
+                                 pointer + ": expected an object, found " + found->dump());
     }
     return &*found;
 }
@@ -113,21 +119,22 @@ ServiceSettings ServiceSettings::Read(const std::filesystem::path& contentDir,
     }
     Json root;
     try {
-        root = Json::parse(text);
-    } catch (const Json::parse_error& error) {
-        throw ServiceConfigError(std::string(FILE_NAME) + ": not JSON at byte " + std::to_string(error.byte));
+        root = JsonFile::Parse<Json>(text, FILE_NAME).root;
+    } catch (const JsonFileError& error) {
+        throw ServiceConfigError(error.what());
     }
     if (!root.is_object()) {
-        throw ServiceConfigError(std::string(FILE_NAME) + ": expected an object, found " + root.dump());
+        throw ServiceConfigError(std::string(FILE_NAME) + ":1:1: expected an object, found " + root.dump());
     }
-    if (const Json* remote = Section(root, "remoteSettings")) {
-        Fields fields(*remote, "/remoteSettings");
+    const JsonPlaces places(std::move(text));
+    if (const Json* remote = Section(root, "remoteSettings", places)) {
+        Fields fields(*remote, "/remoteSettings", places);
         fields.Url("url", settings.remoteSettings.url);
         fields.Seconds("timeoutSeconds", 0.1, 120.0, settings.remoteSettings.timeout);
         fields.Count("maxAnswerBytes", 1, 64 * 1024 * 1024, settings.remoteSettings.maxResponseBytes);
     }
-    if (const Json* analytics = Section(root, "analytics")) {
-        Fields fields(*analytics, "/analytics");
+    if (const Json* analytics = Section(root, "analytics", places)) {
+        Fields fields(*analytics, "/analytics", places);
         AnalyticsServiceConfig& config = settings.analytics;
         fields.Url("collectorUrl", config.collectorUrl);
         fields.Count("maxQueuedEvents", 1, 10'000'000, config.maxQueuedEvents);
@@ -138,9 +145,9 @@ ServiceSettings ServiceSettings::Read(const std::filesystem::path& contentDir,
         fields.Seconds("firstRetryDelaySeconds", 0.01, 86'400.0, config.firstRetryDelay);
         fields.Seconds("maxRetryDelaySeconds", 0.01, 86'400.0, config.maxRetryDelay);
         if (config.maxRetryDelay < config.firstRetryDelay) {
-            throw ServiceConfigError(
-                std::string(FILE_NAME) +
-                ": /analytics/maxRetryDelaySeconds: expected at least firstRetryDelaySeconds");
+            const std::string pointer = "/analytics/maxRetryDelaySeconds";
+            throw ServiceConfigError(JsonFile::Where(FILE_NAME, places.Nearest(pointer)) + pointer +
+                                     ": expected at least firstRetryDelaySeconds");
         }
     }
     return settings;

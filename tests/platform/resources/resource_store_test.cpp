@@ -102,7 +102,8 @@ TEST_F(ResourceStoreFixture, WhatCannotBeLoadedCompletesWithNothingAndOneLogLine
         {"../secrets.json", LogLevel::Warning, "'../secrets.json' is not a path inside the content folder"},
         {"/etc/passwd", LogLevel::Warning, "'/etc/passwd' is not a path inside the content folder"},
         {"templates/not_a_template.json", LogLevel::Error, "a template file holds exactly {\"root\": node}"},
-        {"templates/unknown_component.json", LogLevel::Error, "templates/unknown_component.json: node 'Odd'"},
+        {"templates/unknown_component.json", LogLevel::Error,
+         "templates/unknown_component.json:1:10: /root: node 'Odd'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

@@ -142,11 +142,12 @@ TEST_F(SceneFileReaderTest, BadContentIsAnErrorNamingTheFileAndTheNode) {
     };
     const Case cases[] = {
         {R"({"root": {"name": "Canvas", "children": [{"name": "Table", "components": [{"type": "Imag"}]}]}})",
-         "scenes/test.json: node 'Canvas/Table': unknown component type 'Imag'"},
+         "scenes/test.json:1:42: /root/children/0: node 'Canvas/Table': unknown component type 'Imag'"},
         {R"({"root": {"name": "Canvas", "components": [{"type": "Tint", "sped": 2}]}})",
-         "scenes/test.json: node 'Canvas': component Tint has no property 'sped'"},
+         "scenes/test.json:1:44: /root/components/0: node 'Canvas': component Tint has no property 'sped'"},
         {R"({"root": {"name": "Canvas", "children": [{"name": "Cell", "components": [{"type": "Linker", "target": "Canvas/Missing"}]}]}})",
-         "scenes/test.json: node 'Canvas/Cell': component Linker, property 'target' is a broken reference: "
+         "scenes/test.json:1:74: /root/children/0/components/0: node 'Canvas/Cell': component Linker, "
+         "property 'target' is a broken reference: "
          "no node at "
          "'Canvas/Missing'"},
         {R"({"root": {"name": "Canvas", "components": [{"type": "Linker", "tints": ["Canvas"]}]}})",
@@ -170,11 +171,11 @@ TEST_F(SceneFileReaderTest, BadContentIsAnErrorNamingTheFileAndTheNode) {
          "templates include each other: templates/loop_a.json -> "
          "templates/loop_b.json -> templates/loop_a.json"},
         {R"({"root": {"template": "templates/broken.json"}})",
-         "templates/broken.json: node 'Broken': unknown component type 'Nope'"},
+         "templates/broken.json:1:10: /root: node 'Broken': unknown component type 'Nope'"},
         {R"({"root": {"name": "Canvas", "overrides": []}})",
          "\"overrides\" only applies to a node made from"},
-        {R"({"root": {"name": "Canvas"}, "extra": 1})", "scenes/test.json: unknown scene key 'extra'"},
-        {R"({"root": {"name": "Canvas",)", "scenes/test.json: invalid JSON: "},
+        {R"({"root": {"name": "Canvas"}, "extra": 1})", "scenes/test.json:1:1: unknown scene key 'extra'"},
+        {R"({"root": {"name": "Canvas",)", "scenes/test.json:1:28: invalid JSON: "},
     };
     for (const Case& c : cases) {
         try {

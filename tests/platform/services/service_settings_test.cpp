@@ -36,12 +36,13 @@ TEST(ServiceSettingsTest, FieldsAreReadAndBadOnesNamed) {
         const char* message;
     } cases[] = {
         {R"({"analytics": {"batchSize": 0}})",
-         "services.json: /analytics/batchSize: expected a whole number from 1 to 100000, found 0"},
-        {R"({"remoteSettings": {"url": 5}})", "services.json: /remoteSettings/url: expected a URL string"},
-        {R"({"remoteSettings": []})", "services.json: /remoteSettings: expected an object"},
+         "services.json:1:29: /analytics/batchSize: expected a whole number from 1 to 100000, found 0"},
+        {R"({"remoteSettings": {"url": 5}})",
+         "services.json:1:28: /remoteSettings/url: expected a URL string"},
+        {R"({"remoteSettings": []})", "services.json:1:20: /remoteSettings: expected an object"},
         {R"({"analytics": {"uploadDelaySeconds": -1}})",
          "/analytics/uploadDelaySeconds: expected a number of"},
-        {"{", "services.json: not JSON"},
+        {"{", "services.json:1:2: syntax error"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -120,7 +120,8 @@ TEST_P(UiComponentsErrorTest, BadPropertiesNameTheFileNodeComponentAndKey) {
         Parse(text);
         FAIL() << "no error";
     } catch (const SceneFileError& error) {
-        EXPECT_THAT(error.what(), HasSubstr("scenes/ui.json: node 'Canvas/Node'"));
+        EXPECT_THAT(error.what(),
+                    HasSubstr("scenes/ui.json:2:41: /roots/0/children/0/components/0: node 'Canvas/Node'"));
         EXPECT_THAT(error.what(), HasSubstr(GetParam().message));
     }
 }

@@ -1,5 +1,6 @@
 #include "platform/services/ad_network/simulated_ad_network_settings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <initializer_list>
@@ -8,6 +9,8 @@
 #include <sstream>
 
 #include "platform/core/log.h"
+#include "platform/json/json_file.h"
+#include "platform/json/json_places.h"
 #include "platform/services/service_config_error.h"
 
 namespace Platform {
@@ -19,10 +22,10 @@ using Json = nlohmann::json;
 // Reads one JSON object's fields, naming the file and the field's path in every error.
 class FieldReader {
 public:
-    FieldReader(const std::string& file, const Json& object, std::string path)
-        : _file(file), _object(object), _path(std::move(path)) {
+    FieldReader(const std::string& file, const JsonPlaces& places, const Json& object, std::string path)
+        : _file(file), _places(places), _object(object), _path(std::move(path)) {
         if (!_object.is_object()) {
-            Fail(_path.empty() ? "the top level" : "'" + _path + "'", "must be an object");
+            Fail(_path.empty() ? "the top level" : "'" + _path + "'", "must be an object", Pointer(""));
         }
     }
 
@@ -34,7 +37,7 @@ public:
                 found = found || key == name;
             }
             if (!found) {
-                Fail(Field(key), "is not a known field");
+                Fail(Field(key), "is not a known field", Pointer(key));
             }
         }
     }
@@ -45,7 +48,7 @@ public:
             return;
         }
         if (!value->is_string() || (!allowEmpty && value->get<std::string>().empty())) {
-            Fail(Field(key), allowEmpty ? "must be a string" : "must be a non-empty string");
+            Fail(Field(key), allowEmpty ? "must be a string" : "must be a non-empty string", Pointer(key));
         }
         target = value->get<std::string>();
     }
@@ -56,7 +59,7 @@ public:
             return;
         }
         if (!value->is_number()) {
-            Fail(Field(key), "must be a number");
+            Fail(Field(key), "must be a number", Pointer(key));
         }
         target = value->get<double>();
     }
@@ -72,7 +75,7 @@ public:
             return;
         }
         if (!value->is_number()) {
-            Fail(Field(key), "must be a number or null");
+            Fail(Field(key), "must be a number or null", Pointer(key));
         }
         target = value->get<double>();
     }
@@ -84,7 +87,7 @@ public:
         }
         if (!value->is_number_unsigned() ||
             value->get<std::uint64_t>() > std::numeric_limits<std::uint32_t>::max()) {
-            Fail(Field(key), "must be a whole number from 0 to 4294967295, or null");
+            Fail(Field(key), "must be a whole number from 0 to 4294967295, or null", Pointer(key));
         }
         target = static_cast<std::uint32_t>(value->get<std::uint64_t>());
     }
@@ -99,7 +102,7 @@ public:
             mode = ParseNetworkReachabilityMode(value->get<std::string>());
         }
         if (!mode) {
-            Fail(Field(key), "must be \"system\", \"online\" or \"offline\"");
+            Fail(Field(key), "must be \"system\", \"online\" or \"offline\"", Pointer(key));
         }
         target = *mode;
     }
@@ -110,7 +113,7 @@ public:
         if (value == nullptr) {
             return std::nullopt;
         }
-        return FieldReader(_file, *value, Join(key));
+        return FieldReader(_file, _places, *value, Join(key));
     }
 
 private:
@@ -122,11 +125,20 @@ private:
         return _path.empty() ? std::string(key) : _path + "." + std::string(key);
     }
     std::string Field(std::string_view key) const { return "field '" + Join(key) + "'"; }
-    [[noreturn]] void Fail(const std::string& what, std::string_view problem) const {
-        throw ServiceConfigError(_file + ": " + what + " " + std::string(problem));
+    // The JSON pointer of a field ("/interstitial/adUnit"), or of this object for an empty key.
+    std::string Pointer(std::string_view key) const {
+        std::string pointer = key.empty() ? _path : Join(key);
+        std::replace(pointer.begin(), pointer.end(), '.', '/');
+        return pointer.empty() ? pointer : "/" + pointer;
+    }
+    [[noreturn]] void Fail(const std::string& what, std::string_view problem,
+                           const std::string& pointer) const {
+        throw ServiceConfigError(JsonFile::Where(_file, _places.Nearest(pointer)) +
+                                 (pointer.empty() ? "" : pointer + ": ") + what + " " + std::string(problem));
     }
 
     const std::string& _file;
+    const JsonPlaces& _places;
     const Json& _object;
     std::string _path;
 };
@@ -168,16 +180,18 @@ SimulatedAdNetworkSettings SimulatedAdNetworkSettings::Load(const std::filesyste
         Log::Warning("SimulatedAdNetwork: cannot read " + name + "; using the built-in settings");
         return settings;
     }
-    std::stringstream text;
-    text << stream.rdbuf();
+    stream.close();
     Json root;
+    JsonPlaces places;
     try {
-        root = Json::parse(text.str());
-    } catch (const Json::parse_error& error) {
-        throw ServiceConfigError(name + ": not valid JSON (" + error.what() + ")");
+        std::string text = JsonFile::ReadText(file, name);
+        root = JsonFile::Parse<Json>(text, name).root;
+        places = JsonPlaces(std::move(text));
+    } catch (const JsonFileError& error) {
+        throw ServiceConfigError(error.what());
     }
 
-    FieldReader top(name, root, "");
+    FieldReader top(name, places, root, "");
     top.RejectUnknown({"appKey", "networkName", "loadLatencySeconds", "fillRate", "reachability",
                        "rewardedReloadDelaySeconds", "interstitial", "rewarded", "banner", "seed"});
     top.ReadString("appKey", settings.appKey, false);

@@ -83,7 +83,7 @@ TEST_F(SimulatedAdNetworkSettingsTest, BadValuesNameTheFileAndTheField) {
         {R"({"seed": -3})", "'seed'"},
         {R"({"appKey": ""})", "'appKey'"},
         {R"([1, 2])", "the top level must be an object"},
-        {R"({"fillRate": 0.5)", "not valid JSON"},
+        {R"({"fillRate": 0.5)", ":1:17: syntax error while parsing object"},
     };
     for (const Case& c : cases) {
         const std::string message = LoadError(c.text);
