@@ -14,7 +14,7 @@
 
 namespace {
 
-using ::testing::EndsWith;
+using ::testing::ContainsRegex;
 using ::testing::HasSubstr;
 
 struct CheckRun {
@@ -49,7 +49,8 @@ public:
 TEST_F(CheckCommandTest, TheBundledContentPasses) {
     const CheckRun run = Run();
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_THAT(run.out, EndsWith("content ok: 147 ingredients (5 tools), 102 recipes, 24 levels\n"));
+    EXPECT_THAT(run.out, ContainsRegex("content ok: [0-9]+ ingredients \\([0-9]+ tools\\), [0-9]+ recipes, "
+                                       "[0-9]+ levels\n$"));
 }
 
 TEST_F(CheckCommandTest, ABrokenServiceFileFailsTheCheckNamingTheFileAndTheField) {

@@ -1,7 +1,8 @@
 // Renders the item icons of content/icons/ from the colour emoji font: one 128x128 PNG per entry of
-// the emoji map. An entry is either one emoji ("tomato": "🍅") or an emoji with a small badge in the
-// lower right corner ("chopped_tomato": {"emoji": "🍅", "badge": "🔪"}), which is how prepared
-// ingredients show the tool that made them.
+// the emoji map. An entry is either one emoji ("tomato": "🍅"), the item's own picture, or a prepared
+// item: an emoji on a plate whose colour and shape tell the preparation, with a large badge in the lower
+// right corner ("chopped_tomato": {"emoji": "🍅", "plate": "cut", "badge": "🔪"}), so that at a glance a
+// chopped tomato is not a tomato.
 //
 //   pantrylab_icon_renderer [--font FONT.ttf] [--map emoji_map.json] [--out DIR]
 
@@ -27,9 +28,13 @@ namespace {
 constexpr int ICON_SIZE = 128;
 // The font carries fixed-size bitmaps; this point size selects them at their native 136x128.
 constexpr int FONT_POINT_SIZE = 109;
-constexpr int BASE_SIZE_WITH_BADGE = 112;
-constexpr int BADGE_SIZE = 64;
-constexpr int BADGE_HALO = 3;
+constexpr int PLATE_INSET = 2;
+constexpr int BASE_SIZE_ON_PLATE = 84;
+constexpr int BASE_OFFSET_ON_PLATE = 12;
+// At least a third of the icon, so the tool still reads at 48 dp.
+constexpr int BADGE_SIZE = 56;
+constexpr int BADGE_DISC_RADIUS = 32;
+constexpr int BADGE_RING = 3;
 
 // Premultiplied RGBA in 0..1, row by row.
 struct Image {
@@ -41,6 +46,35 @@ struct Image {
     float* At(int x, int y) { return &pixels[(static_cast<std::size_t>(y) * width + x) * 4]; }
     const float* At(int x, int y) const { return &pixels[(static_cast<std::size_t>(y) * width + x) * 4]; }
 };
+
+struct Colour {
+    float r, g, b;
+};
+
+// One colour family, and for cutting a chopping board's shape, per preparation: what the player learns
+// to read as "fried", "baked" and so on.
+struct Plate {
+    const char* family;
+    Colour fill;
+    bool board;
+};
+
+constexpr Plate PLATES[] = {
+    {"cut", {0.55f, 0.78f, 0.42f}, true},      {"fried", {0.98f, 0.62f, 0.22f}, false},
+    {"boiled", {0.33f, 0.56f, 0.93f}, false},  {"baked", {0.66f, 0.45f, 0.28f}, false},
+    {"mixed", {0.67f, 0.50f, 0.86f}, false},   {"blended", {0.95f, 0.50f, 0.70f}, false},
+    {"grilled", {0.36f, 0.36f, 0.40f}, false}, {"steamed", {0.30f, 0.75f, 0.72f}, false},
+    {"frozen", {0.78f, 0.92f, 0.98f}, false},  {"brewed", {0.96f, 0.80f, 0.25f}, false},
+};
+
+const Plate& FindPlate(const std::string& family) {
+    for (const Plate& plate : PLATES) {
+        if (family == plate.family) {
+            return plate;
+        }
+    }
+    throw std::runtime_error("unknown plate \"" + family + "\"");
+}
 
 std::vector<char32_t> DecodeUtf8(const std::string& text) {
     std::vector<char32_t> codePoints;
@@ -182,28 +216,67 @@ void DrawOver(Image& target, const Image& layer, int left, int top) {
     }
 }
 
-// A soft white rim around the badge keeps it readable on top of the main picture.
-Image Halo(const Image& badge, int radius) {
-    Image halo(badge.width + radius * 2, badge.height + radius * 2);
-    for (int y = 0; y < halo.height; ++y) {
-        for (int x = 0; x < halo.width; ++x) {
-            float alpha = 0.0f;
-            for (int dy = -radius; dy <= radius; ++dy) {
-                for (int dx = -radius; dx <= radius; ++dx) {
-                    const int sx = x - radius + dx;
-                    const int sy = y - radius + dy;
-                    if (dx * dx + dy * dy > radius * radius || sx < 0 || sy < 0 || sx >= badge.width ||
-                        sy >= badge.height) {
-                        continue;
-                    }
-                    alpha = std::max(alpha, badge.At(sx, sy)[3]);
-                }
+// Coverage of a shape by a pixel, from the signed distance to its edge (negative inside), so that
+// edges are smooth.
+float Coverage(float distance) {
+    return std::clamp(0.5f - distance, 0.0f, 1.0f);
+}
+
+// Distance to a disc, or to a rounded square of the same size.
+float ShapeDistance(float x, float y, float centre, float half, bool roundedSquare) {
+    const float dx = std::abs(x - centre);
+    const float dy = std::abs(y - centre);
+    if (!roundedSquare) {
+        return std::sqrt(dx * dx + dy * dy) - half;
+    }
+    const float corner = half * 0.35f;
+    const float qx = std::max(dx - (half - corner), 0.0f);
+    const float qy = std::max(dy - (half - corner), 0.0f);
+    return std::sqrt(qx * qx + qy * qy) + std::min(std::max(dx, dy) - (half - corner), 0.0f) - corner;
+}
+
+// The plate: its family's colour, lighter towards the top, with a darker rim.
+void DrawPlate(Image& icon, const Plate& plate) {
+    const float centre = ICON_SIZE / 2.0f;
+    const float half = ICON_SIZE / 2.0f - PLATE_INSET;
+    for (int y = 0; y < icon.height; ++y) {
+        for (int x = 0; x < icon.width; ++x) {
+            const float distance = ShapeDistance(x + 0.5f, y + 0.5f, centre, half, plate.board);
+            const float alpha = Coverage(distance);
+            if (alpha <= 0.0f) {
+                continue;
             }
-            float* out = halo.At(x, y);
-            out[0] = out[1] = out[2] = out[3] = alpha * 0.9f;
+            const float light = 1.12f - 0.24f * (static_cast<float>(y) / ICON_SIZE);
+            const float rim = distance > -5.0f ? 0.72f : 1.0f;
+            const float shade = std::min(light * rim, 1.0f);
+            float* out = icon.At(x, y);
+            out[0] = std::min(plate.fill.r * shade, 1.0f) * alpha;
+            out[1] = std::min(plate.fill.g * shade, 1.0f) * alpha;
+            out[2] = std::min(plate.fill.b * shade, 1.0f) * alpha;
+            out[3] = alpha;
         }
     }
-    return halo;
+}
+
+// A white disc with a thin grey ring behind the badge, so the tool reads on any plate and picture.
+void DrawBadgeDisc(Image& icon, float centreX, float centreY) {
+    for (int y = 0; y < icon.height; ++y) {
+        for (int x = 0; x < icon.width; ++x) {
+            const float dx = x + 0.5f - centreX;
+            const float dy = y + 0.5f - centreY;
+            const float distance = std::sqrt(dx * dx + dy * dy) - BADGE_DISC_RADIUS;
+            const float alpha = Coverage(distance);
+            if (alpha <= 0.0f) {
+                continue;
+            }
+            const float grey = distance > -BADGE_RING ? 0.55f : 1.0f;
+            float* out = icon.At(x, y);
+            for (int c = 0; c < 3; ++c) {
+                out[c] = grey * alpha + out[c] * (1.0f - alpha);
+            }
+            out[3] = alpha + out[3] * (1.0f - alpha);
+        }
+    }
 }
 
 void SavePng(const Image& image, const std::filesystem::path& path) {
@@ -235,18 +308,20 @@ void SavePng(const Image& image, const std::filesystem::path& path) {
     }
 }
 
-Image RenderIcon(TTF_Font* font, const std::string& emoji, const std::string& badge) {
+Image RenderIcon(TTF_Font* font, const std::string& emoji, const std::string& plate,
+                 const std::string& badge) {
     const Image glyph = RenderEmoji(font, emoji);
-    if (badge.empty()) {
+    if (plate.empty()) {
         return Fit(glyph, ICON_SIZE);
     }
     Image icon(ICON_SIZE, ICON_SIZE);
-    DrawOver(icon, Fit(glyph, BASE_SIZE_WITH_BADGE), 0, 0);
-    const Image small = Fit(RenderEmoji(font, badge), BADGE_SIZE);
-    const int left = ICON_SIZE - BADGE_SIZE;
-    const int top = ICON_SIZE - BADGE_SIZE;
-    DrawOver(icon, Halo(small, BADGE_HALO), left - BADGE_HALO, top - BADGE_HALO);
-    DrawOver(icon, small, left, top);
+    DrawPlate(icon, FindPlate(plate));
+    const int baseLeft = (ICON_SIZE - BASE_SIZE_ON_PLATE) / 2 - BASE_OFFSET_ON_PLATE;
+    DrawOver(icon, Fit(glyph, BASE_SIZE_ON_PLATE), baseLeft, baseLeft);
+    const float badgeCentre = ICON_SIZE - BADGE_DISC_RADIUS - 1.0f;
+    DrawBadgeDisc(icon, badgeCentre, badgeCentre);
+    const int badgeLeft = static_cast<int>(badgeCentre) - BADGE_SIZE / 2;
+    DrawOver(icon, Fit(RenderEmoji(font, badge), BADGE_SIZE), badgeLeft, badgeLeft);
     return icon;
 }
 
@@ -298,18 +373,23 @@ int Run(int argc, char** argv) {
     for (auto it = entries.begin(); it != entries.end(); ++it) {
         try {
             std::string emoji;
+            std::string plate;
             std::string badge;
+            const auto text = [&](const char* field) {
+                return it->contains(field) && (*it)[field].is_string() ? (*it)[field].get<std::string>() : "";
+            };
             if (it->is_string()) {
                 emoji = it->get<std::string>();
-            } else if (it->is_object() && it->contains("emoji") && (*it)["emoji"].is_string()) {
-                emoji = (*it)["emoji"].get<std::string>();
-                if (it->contains("badge")) {
-                    badge = (*it)["badge"].get<std::string>();
-                }
+            } else if (it->is_object() && it->size() == 3 && !text("emoji").empty() &&
+                       !text("plate").empty() && !text("badge").empty()) {
+                emoji = text("emoji");
+                plate = text("plate");
+                badge = text("badge");
             } else {
-                throw std::runtime_error("expected an emoji string or {\"emoji\": ..., \"badge\": ...}");
+                throw std::runtime_error(
+                    "expected an emoji string or {\"emoji\": ..., \"plate\": ..., \"badge\": ...}");
             }
-            SavePng(RenderIcon(emojiFont, emoji, badge), out / (it.key() + ".png"));
+            SavePng(RenderIcon(emojiFont, emoji, plate, badge), out / (it.key() + ".png"));
             ++written;
         } catch (const std::exception& error) {
             std::cerr << map.string() << ": " << it.key() << ": " << error.what() << "\n";

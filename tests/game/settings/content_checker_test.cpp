@@ -242,27 +242,27 @@ TEST(ContentChecker, BrokenRecipesAreOneErrorNotAnUncompletableLevelEach) {
     EXPECT_NE(LastLine(run.err).find("content has 1 error"), std::string::npos) << run.err;
 }
 
-// The shipped content: the sizes the game is built for, every level solvable with an exact plan, one to
-// four goals and at most a tool row of tools at the start. Its only warning may be the list of recipes
-// no level reaches yet.
+// The shipped content: the sizes the game is built for, no warnings, every level solvable with an
+// exact plan, a first level of one cook and last ones of at least 15, one to four goals and at most a
+// tool row of tools at the start.
 TEST(ContentChecker, ShippedContentPasses) {
     const CheckRun run = RunChecker(PANTRYLAB_CONTENT_DIR);
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_TRUE(run.err.empty() || (run.err.starts_with("warning: catalog/recipes.json: ") &&
-                                    run.err.find("that no level can reach") != std::string::npos &&
-                                    run.err.find('\n') == run.err.size() - 1))
-        << run.err;
+    EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out.find("upper bound"), std::string::npos) << run.out;
 
     const ContentReport report = ContentChecker().Check(PANTRYLAB_CONTENT_DIR);
-    EXPECT_GE(report.ingredientCount, 60u);
-    EXPECT_EQ(report.toolCount, 5u);
-    EXPECT_GE(report.recipeCount, 70u);
-    EXPECT_GE(report.levelCount, 20u);
-    EXPECT_EQ(report.plans.size(), report.levelCount);
-    EXPECT_EQ(LastLine(run.out), "content ok: " + std::to_string(report.ingredientCount) +
-                                     " ingredients (5 tools), " + std::to_string(report.recipeCount) +
-                                     " recipes, " + std::to_string(report.levelCount) + " levels");
+    EXPECT_GE(report.ingredientCount, 220u);
+    EXPECT_GE(report.toolCount, 8u);
+    EXPECT_GE(report.recipeCount, 320u);
+    EXPECT_GE(report.levelCount, 60u);
+    ASSERT_EQ(report.plans.size(), report.levelCount);
+    EXPECT_EQ(report.plans.front().recipeIds.size(), 1u);
+    EXPECT_GE(report.plans.back().recipeIds.size(), 15u);
+    EXPECT_EQ(LastLine(run.out), "content ok: " + std::to_string(report.ingredientCount) + " ingredients (" +
+                                     std::to_string(report.toolCount) + " tools), " +
+                                     std::to_string(report.recipeCount) + " recipes, " +
+                                     std::to_string(report.levelCount) + " levels");
 
     GameContent game = ContentLoader::Load(PANTRYLAB_CONTENT_DIR);
     game.ingredients.Initialize();

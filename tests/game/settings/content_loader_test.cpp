@@ -131,17 +131,25 @@ TEST(ContentLoader, AFileLargerThanTheLimitIsRefusedUnread) {
     }
 }
 
+// Every recipe is found by its own ingredients; every item has a name that fits a cell's name tag at
+// the large text size, and items and recipes have the descriptions that cells and hints show.
 TEST(ContentLoader, LoadsTheShippedContent) {
+    constexpr std::size_t NAME_TAG_CHARACTERS = 14;
     GameContent game = ContentLoader::Load(PANTRYLAB_CONTENT_DIR);
     game.ingredients.Initialize();
     game.recipes.Initialize();
-    EXPECT_GE(game.ingredients.All().size(), 60u);
-    EXPECT_GE(game.recipes.Count(), 70u);
-    EXPECT_GE(game.levels.LevelsCount(), 20);
+    EXPECT_GE(game.ingredients.All().size(), 220u);
+    EXPECT_GE(game.recipes.Count(), 320u);
+    EXPECT_GE(game.levels.LevelsCount(), 60);
+    for (const Ingredient* ingredient : game.ingredients.All()) {
+        EXPECT_LE(ingredient->Name().size(), NAME_TAG_CHARACTERS) << ingredient->Id();
+        EXPECT_FALSE(ingredient->Description().empty()) << ingredient->Id();
+    }
     for (const Recipe* recipe : game.recipes.All()) {
         ASSERT_NE(game.ingredients.GetIngredient(recipe->ResultIngredient()), nullptr) << recipe->Id();
         EXPECT_EQ(game.recipes.GetRecipeFor(std::span<const std::string>(recipe->Ingredients())), recipe)
             << recipe->Id();
+        EXPECT_FALSE(recipe->Description().empty()) << recipe->Id();
     }
 }
 
