@@ -8,6 +8,7 @@
 #include "game/ui/cooking_table_ui_components.h"
 #include "game/ui/inventory_ui_components.h"
 #include "game/ui/screens_ui_components.h"
+#include "game/ui/support/save_warning_notice.h"
 #include "game/ui/support/ui_support_components.h"
 #include "platform/core/log.h"
 #include "platform/math/global_random.h"
@@ -87,6 +88,7 @@ GameApplication::GameApplication(GameApplicationSettings settings, const Service
         _serviceComponents->ReadAdvertisingRecords(_settings.contentDir,
                                                    GameApplicationSettings::START_SCENE_FILE);
         Platform::Scene& start = _engine->Loader().LoadSceneNow(START_SCENE_NAME);
+        Ui::SaveWarningNotice::Create(start, preferences);
         if (_services.onStartSceneLoaded) {
             _services.onStartSceneLoaded(start);
         }

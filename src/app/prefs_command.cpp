@@ -7,7 +7,9 @@
 #include <ostream>
 #include <string_view>
 
+#include "platform/storage/memory_preference_store.h"
 #include "platform/storage/paths.h"
+#include "platform/storage/preference_rows.h"
 #include "platform/storage/sqlite_preference_store.h"
 #include "platform/storage/store_error.h"
 
@@ -144,10 +146,18 @@ int RunPrefsCommand(Platform::IPreferenceStore& store, const std::vector<std::st
 int RunPrefsCommand(const std::optional<std::filesystem::path>& dataDirectory,
                     const std::vector<std::string>& args, std::istream& in, std::ostream& out,
                     std::ostream& err) {
-    std::unique_ptr<Platform::SqlitePreferenceStore> store;
+    const bool onlyReads = !args.empty() && (args[0] == "list" || args[0] == "get");
     try {
-        store = Platform::SqlitePreferenceStore::Open(
+        if (onlyReads) {
+            // Reading creates no folder, database or lock, so it works in a read-only folder and beside
+            // a running game.
+            Platform::MemoryPreferenceStore snapshot(Platform::ReadPreferenceFile(
+                Platform::Paths::PreferenceFile(Platform::Paths::FindDataDirectory(dataDirectory))));
+            return RunPrefsCommand(snapshot, args, in, out, err);
+        }
+        std::unique_ptr<Platform::SqlitePreferenceStore> store = Platform::SqlitePreferenceStore::Open(
             Platform::Paths::PreferenceFile(Platform::Paths::DataDirectory(dataDirectory)));
+        return RunPrefsCommand(*store, args, in, out, err);
     } catch (const Platform::PathError& error) {
         err << "prefs: " << error.what() << "\n";
         return 1;
@@ -155,5 +165,4 @@ int RunPrefsCommand(const std::optional<std::filesystem::path>& dataDirectory,
         err << "prefs: " << error.what() << "\n";
         return 1;
     }
-    return RunPrefsCommand(*store, args, in, out, err);
 }

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
 
 #include "app/save_error.h"
+#include "platform/services/atomic_file.h"
 #include "platform/storage/paths.h"
 
 struct Saves::Entries {
@@ -263,27 +265,9 @@ void Saves::WriteFile(const std::filesystem::path& file, const std::string& byte
                             file.filename().string() + ": " + error.message(),
                         file);
     }
-    // Written beside the file and renamed over it, so the old contents stay whole until the new are.
-    std::filesystem::path temporary = file;
-    temporary += ".tmp";
-    bool written = false;
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (out) {
-            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-            out.flush();
-            written = static_cast<bool>(out);
-        }
-    }
-    if (written) {
-        std::filesystem::rename(temporary, file, error);
-    }
-    if (!written || error) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        throw SaveError("Saves: cannot write " + file.string() +
-                            (error ? ": " + error.message() : std::string(" (disk full or not writable)")),
-                        file);
+    const std::string failure = Platform::WriteFileAtomically(file, bytes);
+    if (!failure.empty()) {
+        throw SaveError("Saves: cannot write " + file.string() + ": " + failure, file);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/storage/memory_preference_store.h"
+#include "platform/storage/sqlite_preference_store.h"
 #include "platform/storage/storage_test_support.h"
 
 namespace {
@@ -85,6 +86,61 @@ TEST(PrefsCommandOnDisk, OpensTheDatabaseOfTheDataFolder) {
     ASSERT_EQ(RunPrefsCommand(data.Path(), {"delete-all", "--yes"}, in, out, err), 0) << err.str();
     EXPECT_EQ(RunPrefsCommand(data.Path(), {"get", "anything"}, in, out, err), 1);
     EXPECT_TRUE(std::filesystem::exists(data.Path() / "prefs.db"));
+}
+
+struct PrefsCommandReadingTest : ::testing::Test {
+    std::istringstream in;
+    std::ostringstream out;
+    std::ostringstream err;
+
+    int Run(const std::filesystem::path& dataDirectory, const std::vector<std::string>& args) {
+        out.str("");
+        err.str("");
+        return RunPrefsCommand(dataDirectory, args, in, out, err);
+    }
+    static void WriteStore(const std::filesystem::path& dataDirectory) {
+        auto store = Platform::SqlitePreferenceStore::Open(dataDirectory / "prefs.db");
+        store->SetInt("currentLevelIndex", 4);
+    }
+};
+
+TEST_F(PrefsCommandReadingTest, ListAndGetCreateNothing) {
+    Platform::Testing::TempDirectory data;
+    const std::filesystem::path missing = data.Path() / "never" / "made";
+    EXPECT_EQ(Run(missing, {"list"}), 0);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(Run(missing, {"get", "currentLevelIndex"}), 1);
+    EXPECT_FALSE(std::filesystem::exists(data.Path() / "never"));
+
+    WriteStore(data.Path());
+    const std::vector<std::string> before = data.FileNames();
+    EXPECT_EQ(Run(data.Path(), {"list"}), 0) << err.str();
+    EXPECT_EQ(out.str(), "currentLevelIndex\tint\t4\n");
+    EXPECT_EQ(Run(data.Path(), {"get", "currentLevelIndex"}), 0);
+    EXPECT_EQ(out.str(), "4\n");
+    EXPECT_EQ(data.FileNames(), before);
+}
+
+TEST_F(PrefsCommandReadingTest, ListWorksOnAReadOnlyFolder) {
+    Platform::Testing::TinyFileSystem device(256);
+    if (!device.Mounted()) {
+        GTEST_SKIP() << "mounting a small file system is not permitted here";
+    }
+    WriteStore(device.Path());
+    ASSERT_TRUE(device.SetReadOnly(true));
+    EXPECT_EQ(Run(device.Path(), {"list"}), 0) << err.str();
+    EXPECT_EQ(out.str(), "currentLevelIndex\tint\t4\n");
+    EXPECT_EQ(Run(device.Path(), {"get", "currentLevelIndex"}), 0) << err.str();
+}
+
+TEST_F(PrefsCommandReadingTest, ListOnADamagedStoreSaysSoAndLeavesIt) {
+    Platform::Testing::TempDirectory data;
+    const std::string garbage = std::string("SQLite format 3\0", 16) + std::string(5000, '\x7f');
+    Platform::Testing::WriteFile(data.Path() / "prefs.db", garbage);
+    EXPECT_EQ(Run(data.Path(), {"list"}), 1);
+    EXPECT_NE(err.str().find("prefs.db is damaged"), std::string::npos) << err.str();
+    EXPECT_EQ(data.FileNames(), std::vector<std::string>{"prefs.db"});
+    EXPECT_TRUE(Platform::Testing::ReadFile(data.Path() / "prefs.db") == garbage);
 }
 
 }  // namespace

@@ -73,6 +73,24 @@ TEST_F(SavesFilesTest, SavedObjectsLoadBackFromTheDataFolder) {
     EXPECT_EQ(saves.Load<PantrySnapshot>("never_saved"), std::nullopt);
 }
 
+TEST_F(SavesFilesTest, AFolderLeftUnderTheTemporaryNameDoesNotBlockSaving) {
+    std::filesystem::create_directories(data.Path() / "pantry.dat.tmp" / "inside");
+    WriteFile(data.Path() / "pantry.dat.tmp" / "inside" / "stray", "x");
+    saves.Save("pantry", snapshot);
+    EXPECT_EQ(saves.Load<PantrySnapshot>("pantry"), snapshot);
+    EXPECT_EQ(data.FileNames(), std::vector<std::string>{"pantry.dat"});
+}
+
+TEST_F(SavesFilesTest, ASaveThatCannotBeWrittenKeepsTheOldFileWhole) {
+    saves.Save("pantry", snapshot);
+    {
+        Platform::Testing::FileSizeLimit full(0);
+        EXPECT_THROW(saves.Save("pantry", PantrySnapshot{}), SaveError);
+    }
+    EXPECT_EQ(saves.Load<PantrySnapshot>("pantry"), snapshot);
+    EXPECT_EQ(data.FileNames(), std::vector<std::string>{"pantry.dat"});
+}
+
 TEST_F(SavesFilesTest, ResourcesAreWrittenBesideTheGameAndLoadedFromThere) {
     saves.Save("starter_pantry", snapshot, /*fromResources=*/true);
     EXPECT_TRUE(std::filesystem::exists(resources.Path() / "Resources" / "starter_pantry.bytes"));

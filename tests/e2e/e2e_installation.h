@@ -24,7 +24,7 @@ public:
         Close();
         GameApplicationSettings settings;
         settings.contentDir = PANTRYLAB_CONTENT_DIR;
-        settings.dataDir = dataDir.Path();
+        settings.dataDir = dataPath;
         settings.headless = true;
         settings.seed = 11;
         app = std::make_unique<GameApplication>(settings, GameApplication::CreateDefaultServices(settings));
@@ -66,6 +66,8 @@ public:
     }
 
     Platform::Testing::TempDirectory dataDir;
+    // Where the runs keep their data: `dataDir` unless a test puts it elsewhere.
+    std::filesystem::path dataPath = dataDir.Path();
     std::unique_ptr<GameApplication> app;
     std::unique_ptr<Game::Autoplay::Autoplay> bot;
     std::ostringstream progress;

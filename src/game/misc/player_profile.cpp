@@ -18,7 +18,9 @@ PlayerProfile::PlayerProfile(const Settings::Levels& levels, Platform::IPreferen
     if (index != stored) {
         Platform::Log::Warning("PlayerProfile: the stored level index " + std::to_string(stored) +
                                " is outside 0.." + std::to_string(_levelsCount - 1) +
-                               "; continuing at index " + std::to_string(index));
+                               "; continuing at index " + std::to_string(index) + " and storing it");
+        // Stored at once, so the next start neither warns again nor lands elsewhere.
+        _preferences.SetInt(CURRENT_LEVEL_INDEX_KEY, index);
     }
     SetCurrentLevelIndex(index);
 }

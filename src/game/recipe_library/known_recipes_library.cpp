@@ -117,6 +117,7 @@ void KnownRecipesLibrary::AddTrashCombination(std::span<const IIngredient* const
         return;
     }
     _trashRecipes.Add(std::make_unique<Recipe>(ingredients));
+    SaveAsJson();
 }
 
 void KnownRecipesLibrary::FixateRecipeUsage(const IRecipe* recipe) {
@@ -130,6 +131,7 @@ void KnownRecipesLibrary::FixateRecipeUsage(const IRecipe* recipe) {
 Platform::Task KnownRecipesLibrary::FixateRecipeUsageRoutine(const IRecipe* recipe) {
     _waitRecipeConfirmation = true;
     if (_knownRecipes.Add(recipe)) {
+        SaveAsJson();
         co_await Platform::WaitSeconds(_newRecipeDisplayDelay);
         _levelMessenger.RaiseEvent(RecipeResearchedEvent(recipe));
         co_await Platform::WaitUntil([this] { return !_waitRecipeConfirmation; });
@@ -143,6 +145,7 @@ void KnownRecipesLibrary::ConfirmRecipeResearching() {
 
 void KnownRecipesLibrary::OnRecipeUsed(const RecipeUsedEvent& evnt) {
     if (_knownRecipes.Add(evnt.Recipe)) {
+        SaveAsJson();
         _levelMessenger.RaiseEvent(RecipeResearchedEvent(evnt.Recipe));
     }
 }

@@ -21,7 +21,8 @@ namespace Game::RecipeLibrarySystem {
 // What the player has discovered: the recipes cooked at least once and the combinations known to give
 // trash, both kept in discovery order and stored in the preference store as compact JSON. A recipe used
 // for the first time is announced after a delay (RecipeResearchedEvent) and reported as used
-// (RecipeUsedEvent) only once the player has acknowledged it.
+// (RecipeUsedEvent) only once the player has acknowledged it. Every discovery is written to the store
+// at once, so the store's end-of-frame commit keeps it even if the process is killed right after.
 //
 // One per level, in the scene scope. Its coroutines run in `sceneTasks`, which must end no later than
 // the library is destroyed (the scene scope ends its tasks before it destroys its objects).
@@ -42,7 +43,8 @@ public:
     bool HasRecipe(const Settings::IRecipe* recipe) const;
     // Whether this combination (any order, tool included) is known to give trash. Allocates nothing.
     bool CheckTrashCombination(std::span<const Settings::IIngredient* const> ingredients) const;
-    // Remembers a combination that gave trash; no change if it is already known. No nullptr entries.
+    // Remembers a combination that gave trash and writes both sets; no change if it is already known.
+    // No nullptr entries.
     void AddTrashCombination(std::span<const Settings::IIngredient* const> ingredients);
 
     // Records one confirmed use of a catalog recipe. For a known recipe RecipeUsedEvent is raised before

@@ -21,7 +21,8 @@ AnalyticsLogFile::~AnalyticsLogFile() {
 }
 
 void AnalyticsLogFile::OpenFile() {
-    _stream = std::fopen(_file.c_str(), "ab");
+    // Readable too, to look at the last byte; writes still go to the end.
+    _stream = std::fopen(_file.c_str(), "a+b");
     if (_stream == nullptr) {
         ReportFailure(std::string("cannot open it (") + std::strerror(errno) + ")");
         return;
@@ -29,6 +30,14 @@ void AnalyticsLogFile::OpenFile() {
     std::error_code error;
     const auto size = std::filesystem::file_size(_file, error);
     _size = error ? 0 : static_cast<std::size_t>(size);
+    // A run that ended in the middle of a line left it unfinished; ending it keeps the torn record
+    // from swallowing the next one.
+    if (_size > 0 && std::fseek(_stream, -1, SEEK_END) == 0 && std::fgetc(_stream) != '\n') {
+        std::fseek(_stream, 0, SEEK_END);
+        if (std::fputc('\n', _stream) != EOF && std::fflush(_stream) == 0) {
+            ++_size;
+        }
+    }
 }
 
 void AnalyticsLogFile::ReportFailure(const std::string& what) {

@@ -3,10 +3,12 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <system_error>
 
 #include "platform/core/log.h"
 #include "platform/storage/damaged_database.h"
+#include "platform/storage/preference_rows.h"
 #include "platform/storage/store_error.h"
 
 namespace Platform {
@@ -38,10 +40,12 @@ void MoveAside(const std::filesystem::path& file, const std::string& problem) {
                "); moved it to " + target.string() + " and started with an empty queue");
 }
 
-std::string ColumnText(sqlite3_stmt* statement, int column) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-    const int size = sqlite3_column_bytes(statement, column);
-    return text != nullptr ? std::string(text, static_cast<std::size_t>(size)) : std::string();
+// Ids of events kept in memory start above any id the file can have reached: the clock's
+// microseconds, which also keeps them growing from run to run.
+std::int64_t FirstMemoryId() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 }  // namespace
@@ -59,7 +63,10 @@ AnalyticsQueue::Database AnalyticsQueue::TryOpen(const std::filesystem::path& fi
     sqlite3_extended_result_codes(database.get(), 1);
     sqlite3_busy_timeout(database.get(), BUSY_TIMEOUT_MS);
     auto run = [&](const char* sql) { return sqlite3_exec(database.get(), sql, nullptr, nullptr, nullptr); };
-    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", CREATE_TABLE_SQL}) {
+    // Frequent checkpoints and a size limit keep the log small, so the queue never fills a small
+    // device by itself.
+    for (const char* sql : {"PRAGMA synchronous=NORMAL", "PRAGMA journal_size_limit=32768",
+                            "PRAGMA wal_autocheckpoint=8", "PRAGMA journal_mode=WAL", CREATE_TABLE_SQL}) {
         const int result = run(sql);
         if (IsDatabaseDamage(result)) {
             problem = sqlite3_errmsg(database.get());
@@ -91,34 +98,44 @@ AnalyticsQueue::Database AnalyticsQueue::TryOpen(const std::filesystem::path& fi
 
 std::unique_ptr<AnalyticsQueue> AnalyticsQueue::Open(const std::filesystem::path& file,
                                                      std::size_t maxEvents) {
-    std::size_t count = 0;
-    std::string problem;
-    Database database = TryOpen(file, count, problem);
-    if (!database) {
-        MoveAside(file, problem);
-        database = TryOpen(file, count, problem);
-        if (!database) {
-            throw StoreOpenError("Analytics: " + file.string() + " is still damaged after moving it aside (" +
-                                     problem + "); delete it by hand",
-                                 file);
-        }
-    }
-    std::unique_ptr<AnalyticsQueue> queue(new AnalyticsQueue(file, std::move(database), maxEvents, count));
-    if (count > maxEvents) {
-        std::lock_guard lock(queue->_mutex);
-        queue->DropOldest(count - maxEvents);
+    std::unique_ptr<AnalyticsQueue> queue(new AnalyticsQueue(file, maxEvents));
+    try {
+        queue->OpenDatabase();
+    } catch (const StoreOpenError& error) {
+        queue->_insert.reset();
+        queue->_selectOldest.reset();
+        queue->_delete.reset();
+        queue->_deleteOldest.reset();
+        queue->_database.reset();
+        queue->_count = 0;
+        Log::Warning(std::string(error.what()) + "; this run's events are kept in memory");
     }
     return queue;
 }
 
-AnalyticsQueue::AnalyticsQueue(std::filesystem::path file, Database database, std::size_t maxEvents,
-                               std::size_t count)
-    : _file(std::move(file)), _database(std::move(database)), _maxEvents(maxEvents), _count(count) {
+void AnalyticsQueue::OpenDatabase() {
+    std::string problem;
+    _database = TryOpen(_file, _count, problem);
+    if (!_database) {
+        MoveAside(_file, problem);
+        _database = TryOpen(_file, _count, problem);
+        if (!_database) {
+            throw StoreOpenError("Analytics: " + _file.string() +
+                                     " is still damaged after moving it aside (" + problem +
+                                     "); delete it by hand",
+                                 _file);
+        }
+    }
     _insert = Prepare(INSERT_SQL);
     _selectOldest = Prepare(SELECT_OLDEST_SQL);
     _delete = Prepare(DELETE_SQL);
     _deleteOldest = Prepare(DELETE_OLDEST_SQL);
+    std::lock_guard lock(_mutex);
+    DropOverflow();
 }
+
+AnalyticsQueue::AnalyticsQueue(std::filesystem::path file, std::size_t maxEvents)
+    : _file(std::move(file)), _maxEvents(maxEvents), _nextMemoryId(FirstMemoryId()) {}
 
 AnalyticsQueue::~AnalyticsQueue() = default;
 
@@ -135,6 +152,10 @@ AnalyticsQueue::Statement AnalyticsQueue::Prepare(const char* sql) const {
 std::int64_t AnalyticsQueue::Append(std::string_view time, std::string_view name,
                                     std::string_view parameters) {
     std::lock_guard lock(_mutex);
+    if (!_database) {
+        KeepInMemory(time, name, parameters);
+        return _memory.back().id;
+    }
     sqlite3_stmt* insert = _insert.get();
     sqlite3_reset(insert);
     sqlite3_bind_text(insert, 1, time.data(), static_cast<int>(time.size()), SQLITE_TRANSIENT);
@@ -144,54 +165,86 @@ std::int64_t AnalyticsQueue::Append(std::string_view time, std::string_view name
     sqlite3_reset(insert);
     if (result != SQLITE_DONE) {
         if (!_appendFailing) {
-            Log::Error("Analytics: cannot queue the event \"" + std::string(name) + "\" in " +
-                       _file.string() + " (" + sqlite3_errmsg(_database.get()) +
-                       "); it is kept in the event log only");
+            Log::Warning("Analytics: cannot queue the event \"" + std::string(name) + "\" in " +
+                         _file.string() + " (" + sqlite3_errmsg(_database.get()) +
+                         "); keeping events in memory until it can be written");
         }
         _appendFailing = true;
-        return 0;
+        KeepInMemory(time, name, parameters);
+        return _memory.back().id;
+    }
+    if (_appendFailing) {
+        Log::Info("Analytics: " + _file.string() + " takes events again");
     }
     _appendFailing = false;
     const std::int64_t id = sqlite3_last_insert_rowid(_database.get());
     ++_count;
-    if (_count > _maxEvents) {
-        DropOldest(_count - _maxEvents);
-    }
+    DropOverflow();
     return id;
 }
 
-void AnalyticsQueue::DropOldest(std::size_t count) {
+void AnalyticsQueue::KeepInMemory(std::string_view time, std::string_view name, std::string_view parameters) {
+    _memory.push_back(Event{_nextMemoryId++, std::string(time), std::string(name), std::string(parameters)});
+    DropOverflow();
+}
+
+void AnalyticsQueue::DropOverflow() {
+    if (TotalCount() <= _maxEvents) {
+        return;
+    }
     if (!_dropping) {
         Log::Warning("Analytics: the upload queue is full (" + std::to_string(_maxEvents) +
                      " events); dropping the oldest events until uploads catch up");
         _dropping = true;
     }
-    sqlite3_stmt* statement = _deleteOldest.get();
-    sqlite3_reset(statement);
-    sqlite3_bind_int64(statement, 1, static_cast<sqlite3_int64>(count));
-    if (sqlite3_step(statement) == SQLITE_DONE) {
-        _count -= static_cast<std::size_t>(sqlite3_changes(_database.get()));
+    const std::size_t excess = TotalCount() - _maxEvents;
+    const std::size_t fromFile = std::min(excess, _count);
+    if (fromFile > 0) {
+        sqlite3_stmt* statement = _deleteOldest.get();
+        sqlite3_reset(statement);
+        sqlite3_bind_int64(statement, 1, static_cast<sqlite3_int64>(fromFile));
+        if (sqlite3_step(statement) == SQLITE_DONE) {
+            _count -= std::min(static_cast<std::size_t>(sqlite3_changes(_database.get())), _count);
+        }
+        sqlite3_reset(statement);
     }
-    sqlite3_reset(statement);
+    while (TotalCount() > _maxEvents && !_memory.empty()) {
+        _memory.pop_front();
+    }
 }
 
 std::vector<AnalyticsQueue::Event> AnalyticsQueue::Oldest(std::size_t count) const {
     std::lock_guard lock(_mutex);
     std::vector<Event> events;
-    sqlite3_stmt* statement = _selectOldest.get();
-    sqlite3_reset(statement);
-    sqlite3_bind_int64(statement, 1, static_cast<sqlite3_int64>(count));
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        events.push_back(Event{sqlite3_column_int64(statement, 0), ColumnText(statement, 1),
-                               ColumnText(statement, 2), ColumnText(statement, 3)});
+    if (_database) {
+        sqlite3_stmt* statement = _selectOldest.get();
+        sqlite3_reset(statement);
+        sqlite3_bind_int64(statement, 1, static_cast<sqlite3_int64>(count));
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            events.push_back(Event{sqlite3_column_int64(statement, 0), ColumnText(statement, 1),
+                                   ColumnText(statement, 2), ColumnText(statement, 3)});
+        }
+        sqlite3_reset(statement);
     }
-    sqlite3_reset(statement);
+    // Those in memory came after every stored one.
+    for (auto event = _memory.begin(); event != _memory.end() && events.size() < count; ++event) {
+        events.push_back(*event);
+    }
     return events;
 }
 
 bool AnalyticsQueue::Remove(const std::vector<std::int64_t>& ids) {
     std::lock_guard lock(_mutex);
+    std::erase_if(_memory, [&](const Event& event) {
+        return std::find(ids.begin(), ids.end(), event.id) != ids.end();
+    });
+    if (TotalCount() < _maxEvents) {
+        _dropping = false;
+    }
     sqlite3* database = _database.get();
+    if (database == nullptr || _count == 0) {
+        return true;
+    }
     // One transaction: the batch leaves the queue as a whole or not at all.
     if (sqlite3_exec(database, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
         Log::Error("Analytics: cannot remove uploaded events from " + _file.string() + " (" +
@@ -215,7 +268,7 @@ bool AnalyticsQueue::Remove(const std::vector<std::int64_t>& ids) {
         return false;
     }
     _count -= std::min(removed, _count);
-    if (_count < _maxEvents) {
+    if (TotalCount() < _maxEvents) {
         _dropping = false;
     }
     return true;
@@ -223,7 +276,12 @@ bool AnalyticsQueue::Remove(const std::vector<std::int64_t>& ids) {
 
 std::size_t AnalyticsQueue::Count() const {
     std::lock_guard lock(_mutex);
-    return _count;
+    return TotalCount();
+}
+
+std::size_t AnalyticsQueue::InMemoryCount() const {
+    std::lock_guard lock(_mutex);
+    return _memory.size();
 }
 
 }  // namespace Platform

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -14,8 +15,10 @@
 namespace Platform {
 
 // The events waiting for upload, in a SQLite file of their own (WAL mode): an appended event survives
-// a crash of the process. The queue is bounded: past `maxEvents` the oldest events are dropped, with a
-// warning. Safe to use from the game thread and the uploader thread at once.
+// a crash of the process. Analytics is never a reason not to play: when the file cannot be opened or
+// written (a full device, a read-only folder), events are kept in memory for the run instead, with one
+// warning. The queue is bounded: past `maxEvents` the oldest events are dropped, with a warning. Safe
+// to use from the game thread and the uploader thread at once.
 class AnalyticsQueue {
 public:
     static constexpr const char* FILE_NAME = "analytics.db";
@@ -29,16 +32,17 @@ public:
         std::string parameters;
     };
 
-    // Opens or creates the queue in `file` (its folder must exist). A damaged file, or one that is not
-    // a queue, is moved aside to "<file>.corrupt-<date>-<time>" with one error line and a fresh queue
-    // is used. Throws StoreOpenError if the file cannot be created, read or written.
+    // Opens or creates the queue in `file`. A damaged file, or one that is not a queue, is moved aside
+    // to "<file>.corrupt-<date>-<time>" with one error line and a fresh queue is used. A file that
+    // cannot be created, read or written gives a queue in memory, with one warning.
     static std::unique_ptr<AnalyticsQueue> Open(const std::filesystem::path& file, std::size_t maxEvents);
     ~AnalyticsQueue();
     AnalyticsQueue(const AnalyticsQueue&) = delete;
     AnalyticsQueue& operator=(const AnalyticsQueue&) = delete;
 
-    // Appends an event and returns its id (ids only grow, also across runs); 0 when it could not be
-    // written (one error line per run of failures).
+    // Appends an event and returns its id (ids only grow, also across runs). When the file cannot take
+    // it, the event is kept in memory with an id above every stored one (one warning per run of
+    // failures).
     std::int64_t Append(std::string_view time, std::string_view name, std::string_view parameters);
     // Up to `count` of the oldest events, oldest first.
     std::vector<Event> Oldest(std::size_t count) const;
@@ -49,17 +53,24 @@ public:
     std::size_t Count() const;
 
     const std::filesystem::path& File() const { return _file; }
+    // Number of the waiting events that are kept in memory only.
+    std::size_t InMemoryCount() const;
 
 private:
     using Database = SqliteDatabase;
     using Statement = SqliteStatement;
 
-    AnalyticsQueue(std::filesystem::path file, Database database, std::size_t maxEvents, std::size_t count);
+    AnalyticsQueue(std::filesystem::path file, std::size_t maxEvents);
     // Opens and prepares the file; null with the reason in `problem` when it is damaged or not a
     // queue; throws for other errors.
     static Database TryOpen(const std::filesystem::path& file, std::size_t& count, std::string& problem);
+    // Opens the file into the queue; throws StoreOpenError when it cannot be used.
+    void OpenDatabase();
     Statement Prepare(const char* sql) const;
-    void DropOldest(std::size_t count);
+    void KeepInMemory(std::string_view time, std::string_view name, std::string_view parameters);
+    // Drops the oldest events past the bound, stored ones first (they are the oldest).
+    void DropOverflow();
+    std::size_t TotalCount() const { return _count + _memory.size(); }
 
     std::filesystem::path _file;
     mutable std::mutex _mutex;
@@ -69,7 +80,11 @@ private:
     Statement _delete;
     Statement _deleteOldest;
     std::size_t _maxEvents;
-    std::size_t _count;
+    // Events in the file.
+    std::size_t _count = 0;
+    // Events the file could not take, oldest first; their ids continue from _nextMemoryId.
+    std::deque<Event> _memory;
+    std::int64_t _nextMemoryId = 0;
     bool _dropping = false;
     bool _appendFailing = false;
 };

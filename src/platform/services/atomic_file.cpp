@@ -11,10 +11,36 @@
 
 namespace Platform {
 
+namespace {
+
+// Makes the folder's entries (a rename into it) permanent. File systems that cannot sync a folder
+// say EINVAL; they make renames permanent by themselves.
+std::string SyncFolder(const std::filesystem::path& folder) {
+    const int descriptor = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return std::strerror(errno);
+    }
+    const bool synced = ::fsync(descriptor) == 0 || errno == EINVAL;
+    const std::string reason = synced ? std::string() : std::strerror(errno);
+    ::close(descriptor);
+    return reason;
+}
+
+}  // namespace
+
 std::string WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes) {
     std::filesystem::path temporary = file;
     temporary += ".tmp";
-    const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::error_code error;
+    // A folder left under the temporary name (by hand, or by a tool) would block every save.
+    if (std::filesystem::is_directory(std::filesystem::symlink_status(temporary, error))) {
+        std::filesystem::remove_all(temporary, error);
+        if (error) {
+            return "cannot remove the folder " + temporary.string() + " in the way (" + error.message() + ")";
+        }
+    }
+    const int descriptor =
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (descriptor < 0) {
         return std::strerror(errno);
     }
@@ -32,18 +58,27 @@ std::string WriteFileAtomically(const std::filesystem::path& file, std::string_v
         }
         written += static_cast<std::size_t>(count);
     }
-    if (::fsync(descriptor) != 0 || ::close(descriptor) != 0) {
+    // The contents reach the disk before the new name does, so a power cut leaves the old file or the
+    // new one, never an empty one.
+    if (::fsync(descriptor) != 0) {
+        const std::string reason = std::strerror(errno);
+        ::close(descriptor);
+        ::unlink(temporary.c_str());
+        return reason;
+    }
+    if (::close(descriptor) != 0) {
         const std::string reason = std::strerror(errno);
         ::unlink(temporary.c_str());
         return reason;
     }
-    std::error_code error;
     std::filesystem::rename(temporary, file, error);
     if (error) {
         ::unlink(temporary.c_str());
         return error.message();
     }
-    return {};
+    const std::string folderProblem = SyncFolder(file.parent_path());
+    return folderProblem.empty() ? std::string()
+                                 : "written, but its folder could not be synced (" + folderProblem + ")";
 }
 
 bool ReadWholeFile(const std::filesystem::path& file, std::string& bytes, std::string& problem,

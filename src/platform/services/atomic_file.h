@@ -7,8 +7,9 @@
 namespace Platform {
 
 // Replaces `file` with `bytes` so that a reader sees either the old or the new contents, never a mix:
-// the bytes go to "<file>.tmp", are synced to the disk and renamed over the file. Returns an empty
-// string on success, else what went wrong (the old file is left as it was).
+// the bytes go to "<file>.tmp" (a folder of that name is removed first), are synced to the disk and
+// renamed over the file, and the folder is synced. Returns an empty string on success, else what went
+// wrong (the old file is left as it was, unless only the folder's sync failed).
 std::string WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes);
 
 // Reads the whole file into `bytes`. False with the reason in `problem` when it cannot; `missing` tells

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 #include "platform/core/log.h"
 #include "platform/services/analytics_record.h"
@@ -37,15 +38,31 @@ const AnalyticsServiceConfig& Checked(const AnalyticsServiceConfig& config) {
 QueuedAnalyticsService::QueuedAnalyticsService(AnalyticsServiceConfig config, const Clock& clock)
     : _config(Checked(config)),
       _clock(&clock),
-      _queue(
-          AnalyticsQueue::Open(_config.dataDirectory / AnalyticsQueue::FILE_NAME, _config.maxQueuedEvents)),
-      _log(_config.dataDirectory / AnalyticsLogFile::FILE_NAME, _config.maxLogFileBytes) {
-    if (!_config.collectorUrl.empty()) {
+      _log(_config.dataDirectory / AnalyticsLogFile::FILE_NAME, _config.maxLogFileBytes),
+      _starter([this] { Start(); }) {}
+
+QueuedAnalyticsService::~QueuedAnalyticsService() {
+    Started();
+}
+
+void QueuedAnalyticsService::Start() {
+    _queue = AnalyticsQueue::Open(_config.dataDirectory / AnalyticsQueue::FILE_NAME, _config.maxQueuedEvents);
+    if (_config.collectorUrl.empty()) {
+        return;
+    }
+    try {
         _uploader = std::make_unique<AnalyticsUploader>(*_queue, _config);
+    } catch (const std::system_error& error) {
+        // No thread for it: events stay queued for the next run.
+        Log::Error(std::string("Analytics: cannot start the uploader (") + error.what() +
+                   "); events stay queued for the next run");
     }
 }
 
-QueuedAnalyticsService::~QueuedAnalyticsService() = default;
+AnalyticsQueue& QueuedAnalyticsService::Started() const {
+    std::call_once(_joined, [this] { _starter.join(); });
+    return *_queue;
+}
 
 void QueuedAnalyticsService::CustomEvent(std::string_view name) {
     CustomEvent(name, AnalyticsParameters());
@@ -65,9 +82,9 @@ void QueuedAnalyticsService::CustomEvent(std::string_view name, const AnalyticsP
     }
     const std::string time = AnalyticsRecord::FormatTime(_clock->UtcNow());
     const std::string fields = AnalyticsRecord::FormatParameters(parameters);
-    const std::int64_t id = _queue->Append(time, name, fields);
+    const std::int64_t id = Started().Append(time, name, fields);
     _log.Append(AnalyticsRecord::Format(id, time, name, fields));
-    if (_uploader && id != 0) {
+    if (_uploader) {
         _uploader->EventQueued();
     }
 }

@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <string_view>
+#include <thread>
 
 #include "platform/core/clock.h"
 #include "platform/services/analytics_log_file.h"
@@ -19,9 +21,9 @@ namespace Platform {
 // across a restart: what was not delivered is sent by the next run.
 class QueuedAnalyticsService final : public IAnalyticsService {
 public:
-    // Opens the queue and the log and, with a collector URL, starts the uploader. Throws
-    // ServiceConfigError for a URL that is not allowed or a zero size or delay, StoreOpenError when
-    // the queue cannot be opened.
+    // Opens the log and, on a thread of its own so that the game's start does not wait for the disk,
+    // the queue and then, with a collector URL, the uploader; the first event waits for them. Throws
+    // ServiceConfigError for a URL that is not allowed or a zero size or delay.
     QueuedAnalyticsService(AnalyticsServiceConfig config, const Clock& clock);
     // Stops the uploader; whatever it did not deliver stays queued.
     ~QueuedAnalyticsService() override;
@@ -32,18 +34,28 @@ public:
     void CustomEvent(std::string_view name, const AnalyticsParameters& parameters) override;
 
     // Events waiting for upload. Any thread.
-    std::size_t QueuedCount() const { return _queue->Count(); }
+    std::size_t QueuedCount() const { return Started().Count(); }
     // The uploader, or nullptr without a collector URL.
-    const AnalyticsUploader* Uploader() const { return _uploader.get(); }
+    const AnalyticsUploader* Uploader() const {
+        Started();
+        return _uploader.get();
+    }
     const AnalyticsServiceConfig& Config() const { return _config; }
 
 private:
+    // Opens the queue and starts the uploader (on the starter thread).
+    void Start();
+    // The queue, once the starter thread has opened it.
+    AnalyticsQueue& Started() const;
+
     AnalyticsServiceConfig _config;
     const Clock* _clock;
-    std::unique_ptr<AnalyticsQueue> _queue;
     AnalyticsLogFile _log;
-    // Declared last: it stops before the queue closes.
+    std::unique_ptr<AnalyticsQueue> _queue;
+    // Declared after the queue: it stops before the queue closes.
     std::unique_ptr<AnalyticsUploader> _uploader;
+    mutable std::thread _starter;
+    mutable std::once_flag _joined;
 };
 
 }  // namespace Platform

@@ -8,6 +8,10 @@ namespace Platform {
 // Same read and write rules as the persistent store; Flush and EndFrame always succeed.
 class MemoryPreferenceStore final : public TablePreferenceStore {
 public:
+    MemoryPreferenceStore() = default;
+    // Starts with the entries of `table` (read from a file, for instance).
+    explicit MemoryPreferenceStore(PreferenceTable table) : TablePreferenceStore(std::move(table)) {}
+
     // Nothing to save; committing only drops the records of deleted keys.
     bool Flush() override {
         _table.MarkCommitted();

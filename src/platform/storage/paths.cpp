@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <string>
 #include <system_error>
 
@@ -30,7 +31,38 @@ std::filesystem::path PlatformDataDirectory() {
     return path;
 }
 
+// The folder SDL_GetPrefPath gives on this system, found the way it finds it but without creating it.
+std::filesystem::path PlatformDataDirectoryPath() {
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    std::filesystem::path base;
+    if (dataHome != nullptr && *dataHome != '\0') {
+        base = dataHome;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (home == nullptr || *home == '\0') {
+            throw PathError(
+                "Paths: cannot find the per-user data folder (HOME is not set); pass --data-dir DIR");
+        }
+        base = std::filesystem::path(home) / ".local" / "share";
+    }
+    return base / ORGANISATION / APPLICATION;
+}
+
 }  // namespace
+
+std::filesystem::path Paths::FindDataDirectory(
+    const std::optional<std::filesystem::path>& overrideDirectory) {
+    std::filesystem::path directory = overrideDirectory ? *overrideDirectory : PlatformDataDirectoryPath();
+    if (directory.empty()) {
+        throw PathError("Paths: the data folder is an empty path; pass --data-dir DIR");
+    }
+    std::error_code error;
+    directory = WithoutTrailingSeparator(std::filesystem::absolute(directory, error));
+    if (error) {
+        throw PathError("Paths: cannot find the data folder " + directory.string() + ": " + error.message());
+    }
+    return directory;
+}
 
 std::filesystem::path Paths::DataDirectory(const std::optional<std::filesystem::path>& overrideDirectory) {
     std::filesystem::path directory = overrideDirectory ? *overrideDirectory : PlatformDataDirectory();

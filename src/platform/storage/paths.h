@@ -20,6 +20,10 @@ public:
     // PathError if it cannot be created or is not a folder.
     static std::filesystem::path DataDirectory(const std::optional<std::filesystem::path>& overrideDirectory);
 
+    // Where DataDirectory would be, without creating anything: for tools that only read.
+    static std::filesystem::path FindDataDirectory(
+        const std::optional<std::filesystem::path>& overrideDirectory);
+
     // The content folder: `overrideDirectory` when given (from --content), else `bundled`.
     // Throws PathError unless it is an existing folder.
     static std::filesystem::path ContentDirectory(

@@ -60,6 +60,10 @@ public:
     // changes here.
     virtual void EndFrame() = 0;
 
+    // Whether the latest attempt to save the changes failed (they are kept in memory and retried), so
+    // that the player can be told progress is not being saved.
+    virtual bool SavesFailing() const { return false; }
+
     // Every entry, sorted by key.
     virtual std::vector<PreferenceEntry> Entries() const = 0;
 };

@@ -3,6 +3,9 @@
 #include <bit>
 #include <charconv>
 #include <cstdint>
+#include <type_traits>
+
+#include "platform/core/log.h"
 
 namespace Platform {
 
@@ -58,21 +61,44 @@ const PreferenceValue* PreferenceTable::Find(std::string_view key) const {
     return &*found->second.value;
 }
 
-int PreferenceTable::GetInt(std::string_view key, int defaultValue) const {
+template <class T>
+const T* PreferenceTable::FindTyped(std::string_view key) const {
     const PreferenceValue* value = Find(key);
-    const int* number = value != nullptr ? std::get_if<int>(value) : nullptr;
+    if (value == nullptr) {
+        return nullptr;
+    }
+    if (const T* typed = std::get_if<T>(value)) {
+        return typed;
+    }
+    if (_mistypedKeys.insert(std::string(key)).second) {
+        constexpr std::size_t SHOWN = 80;
+        std::string shown = ToText(*value);
+        if (shown.size() > SHOWN) {
+            shown = shown.substr(0, SHOWN) + "...";
+        }
+        const auto named = [](PreferenceType type) {
+            return std::string(type == PreferenceType::Int ? "an " : "a ") + std::string(ToString(type));
+        };
+        const PreferenceValue wanted{std::in_place_type<T>};
+        Log::Warning("PreferenceStore: the entry \"" + std::string(key) + "\" holds " +
+                     named(TypeOf(*value)) + " (" + shown + "), not " + named(TypeOf(wanted)) +
+                     "; it reads as its default");
+    }
+    return nullptr;
+}
+
+int PreferenceTable::GetInt(std::string_view key, int defaultValue) const {
+    const int* number = FindTyped<int>(key);
     return number != nullptr ? *number : defaultValue;
 }
 
 float PreferenceTable::GetFloat(std::string_view key, float defaultValue) const {
-    const PreferenceValue* value = Find(key);
-    const float* real = value != nullptr ? std::get_if<float>(value) : nullptr;
+    const float* real = FindTyped<float>(key);
     return real != nullptr ? *real : defaultValue;
 }
 
 std::string PreferenceTable::GetString(std::string_view key, std::string_view defaultValue) const {
-    const PreferenceValue* value = Find(key);
-    const std::string* text = value != nullptr ? std::get_if<std::string>(value) : nullptr;
+    const std::string* text = FindTyped<std::string>(key);
     return text != nullptr ? *text : std::string(defaultValue);
 }
 
@@ -140,6 +166,21 @@ void PreferenceTable::SetString(std::string_view key, std::string_view value) {
         current.emplace(std::in_place_type<std::string>, value);
     }
     MarkChanged(node);
+}
+
+void PreferenceTable::Set(std::string_view key, PreferenceValue value) {
+    std::visit(
+        [&](auto&& typed) {
+            using T = std::decay_t<decltype(typed)>;
+            if constexpr (std::is_same_v<T, int>) {
+                SetInt(key, typed);
+            } else if constexpr (std::is_same_v<T, float>) {
+                SetFloat(key, typed);
+            } else {
+                SetString(key, typed);
+            }
+        },
+        value);
 }
 
 void PreferenceTable::Delete(std::string_view key) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -32,6 +33,7 @@ public:
     void SetInt(std::string_view key, int value);
     void SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string_view value);
+    void Set(std::string_view key, PreferenceValue value);
     void Delete(std::string_view key);
     // Removes every entry; a commit must then clear the permanent copy before writing the changes.
     void Clear();
@@ -63,6 +65,9 @@ private:
     using Slots = std::map<std::string, Slot, std::less<>>;
 
     const PreferenceValue* Find(std::string_view key) const;
+    // The value under `key` if it is a T; a value of another type is one warning per key, and none.
+    template <class T>
+    const T* FindTyped(std::string_view key) const;
     Slots::iterator FindOrAdd(std::string_view key);
     void MarkChanged(Slots::iterator node);
 
@@ -70,6 +75,8 @@ private:
     // std::map iterators stay valid while other entries come and go.
     std::vector<Slots::iterator> _changed;
     bool _cleared = false;
+    // Keys already reported as holding another type than the one read.
+    mutable std::set<std::string, std::less<>> _mistypedKeys;
 };
 
 }  // namespace Platform

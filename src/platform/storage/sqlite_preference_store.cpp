@@ -15,6 +15,7 @@
 
 #include "platform/core/log.h"
 #include "platform/storage/damaged_database.h"
+#include "platform/storage/preference_rows.h"
 
 namespace Platform {
 namespace {
@@ -23,17 +24,28 @@ namespace {
 // short wait keeps the game thread from stalling on them.
 constexpr int BUSY_TIMEOUT_MS = 20;
 constexpr int MAX_RETRY_DELAY_FRAMES = 120;
+// Every SQLite file begins with a header of this many bytes; anything shorter is no database.
+constexpr std::uintmax_t HEADER_BYTES = 100;
 
+// One transaction, so that a new store costs one commit.
 constexpr const char* CREATE_TABLE_SQL =
-    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL) "
-    "WITHOUT ROWID";
+    "BEGIN IMMEDIATE; CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, "
+    "value NOT NULL) WITHOUT ROWID; COMMIT";
 constexpr const char* SELECT_SQL = "SELECT key, type, value FROM prefs";
+constexpr const char* SQLITE_SETTINGS_SQL =
+    "PRAGMA synchronous=NORMAL; PRAGMA journal_size_limit=32768; PRAGMA wal_autocheckpoint=8";
 constexpr const char* UPSERT_SQL = "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)";
 constexpr const char* ERASE_SQL = "DELETE FROM prefs WHERE key = ?1";
 constexpr const char* CLEAR_SQL = "DELETE FROM prefs";
 
 std::string PathText(const std::filesystem::path& path) {
     return path.string();
+}
+
+// The device (or the process's file size limit) has no room for what SQLite must write.
+bool IsNoRoom(int code) {
+    return (code & 0xff) == SQLITE_FULL || code == SQLITE_IOERR_SHMOPEN || code == SQLITE_IOERR_SHMSIZE ||
+           code == SQLITE_IOERR_SHMMAP || code == SQLITE_IOERR_WRITE || code == SQLITE_IOERR_TRUNCATE;
 }
 
 bool IsLocked(int code) {
@@ -70,53 +82,13 @@ int Exec(sqlite3* database, const char* sql, std::string* firstValue) {
     return sqlite3_exec(database, sql, keepFirst, &result, nullptr);
 }
 
-std::string ColumnText(sqlite3_stmt* statement, int column) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-    int size = sqlite3_column_bytes(statement, column);
-    return text != nullptr ? std::string(text, static_cast<std::size_t>(size)) : std::string();
-}
-
-// The value of a stored row, or a reason why the row cannot be read.
-std::optional<PreferenceValue> ReadValue(sqlite3_stmt* row, std::string& reason) {
-    std::string type = ColumnText(row, 1);
-    int storage = sqlite3_column_type(row, 2);
-    if (type == "int" || type == "float") {
-        if (storage != SQLITE_INTEGER) {
-            reason = "its " + type + " value is not stored as an integer";
-            return std::nullopt;
-        }
-        sqlite3_int64 number = sqlite3_column_int64(row, 2);
-        if (type == "int") {
-            if (number < INT_MIN || number > INT_MAX) {
-                reason = "its int value " + std::to_string(number) + " is out of range";
-                return std::nullopt;
-            }
-            return PreferenceValue(static_cast<int>(number));
-        }
-        if (number < 0 || number > static_cast<sqlite3_int64>(UINT32_MAX)) {
-            reason = "its float value " + std::to_string(number) + " is not a 32-bit pattern";
-            return std::nullopt;
-        }
-        return PreferenceValue(std::bit_cast<float>(static_cast<std::uint32_t>(number)));
-    }
-    if (type == "string") {
-        if (storage != SQLITE_TEXT) {
-            reason = "its string value is not stored as text";
-            return std::nullopt;
-        }
-        return PreferenceValue(ColumnText(row, 2));
-    }
-    reason = "unknown type \"" + type + "\"";
-    return std::nullopt;
-}
-
 std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix) {
     std::filesystem::path result = path;
     result += std::string(suffix);
     return result;
 }
 
-void MoveAside(const std::filesystem::path& file, const std::string& problem) {
+void MoveAside(const std::filesystem::path& file, const std::string& problem, std::size_t recovered) {
     std::filesystem::path target;
     try {
         target = MoveDamagedDatabaseAside(file);
@@ -127,7 +99,9 @@ void MoveAside(const std::filesystem::path& file, const std::string& problem) {
                              file);
     }
     Log::Error("PreferenceStore: " + PathText(file) + " is not a usable preference database (" + problem +
-               "); moved it to " + PathText(target) + " and started with empty preferences");
+               "); moved it to " + PathText(target) + " and started a fresh store with the " +
+               std::to_string(recovered) + (recovered == 1 ? " entry" : " entries") +
+               " that could still be read from it");
 }
 
 std::string ReadHolder(int descriptor) {
@@ -201,7 +175,19 @@ SqlitePreferenceStore::LockFile SqlitePreferenceStore::Lock(const std::filesyste
 }
 
 SqlitePreferenceStore::Database SqlitePreferenceStore::TryOpen(const std::filesystem::path& file,
-                                                               PreferenceTable& table, std::string& problem) {
+                                                               Sharing sharing, PreferenceTable& table,
+                                                               std::string& problem, bool& noRoom) {
+    noRoom = false;
+    // SQLite takes a file too short for its header for an empty database, which would silently
+    // start the player again.
+    std::error_code sizeError;
+    const std::uintmax_t size = std::filesystem::is_regular_file(file, sizeError)
+                                    ? std::filesystem::file_size(file, sizeError)
+                                    : HEADER_BYTES;
+    if (!sizeError && size < HEADER_BYTES) {
+        problem = "it is " + std::to_string(size) + " bytes long, shorter than a database header";
+        return nullptr;
+    }
     sqlite3* raw = nullptr;
     int code = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     Database database(raw);
@@ -216,10 +202,20 @@ SqlitePreferenceStore::Database SqlitePreferenceStore::TryOpen(const std::filesy
     }
 
     // Everything up to the layout check only reads, so that a file that is not ours is moved aside
-    // exactly as it was found.
+    // exactly as it was found. A plain SQLITE_ERROR this early means SQLite cannot read the file's
+    // format at all ("unsupported file format").
+    if (sharing == Sharing::Exclusive) {
+        // Write-ahead logging then keeps its index in the process's memory instead of a file.
+        Exec(database.get(), "PRAGMA locking_mode=EXCLUSIVE", nullptr);
+    }
     std::string check;
     code = Exec(database.get(), "PRAGMA quick_check", &check);
-    if (IsDatabaseDamage(code) || (code == SQLITE_OK && check != "ok")) {
+    if (sharing == Sharing::Shared && IsNoRoom(code)) {
+        noRoom = true;
+        problem = sqlite3_errmsg(database.get());
+        return nullptr;
+    }
+    if (IsDatabaseDamage(code) || code == SQLITE_ERROR || (code == SQLITE_OK && check != "ok")) {
         problem = code == SQLITE_OK ? check : std::string(sqlite3_errmsg(database.get()));
         return nullptr;
     }
@@ -246,10 +242,37 @@ SqlitePreferenceStore::Database SqlitePreferenceStore::TryOpen(const std::filesy
             problem = "a database of another layout: " + layoutProblem;
             return nullptr;
         }
+    } else {
+        // A header that forbids writing (a write version this SQLite does not know) still reads; a
+        // write that is rolled back at once finds it before the first save would.
+        code = Exec(database.get(),
+                    "BEGIN; INSERT OR REPLACE INTO prefs (key, type, value) VALUES ('', 'int', 0)", nullptr);
+        std::string writeProblem = sqlite3_errmsg(database.get());
+        if (sqlite3_get_autocommit(database.get()) == 0) {
+            Exec(database.get(), "ROLLBACK", nullptr);
+        }
+        if (code == SQLITE_READONLY || IsDatabaseDamage(code)) {
+            problem = "it cannot be written: " + writeProblem;
+            return nullptr;
+        }
+        if (IsLocked(code)) {
+            Fail(code, database.get(), file, "write");
+        }
     }
 
+    // With write-ahead logging, NORMAL keeps every commit safe from a crash of the process without a
+    // disk sync per frame; Flush syncs. Frequent checkpoints and a size limit keep the log small, so
+    // the store's files never fill a small device by themselves.
+    code = Exec(database.get(), SQLITE_SETTINGS_SQL, nullptr);
+    if (code != SQLITE_OK) {
+        Fail(code, database.get(), file, "configure");
+    }
     std::string mode;
     code = Exec(database.get(), "PRAGMA journal_mode=WAL", &mode);
+    if (code == SQLITE_READONLY) {
+        problem = "it cannot be written: " + std::string(sqlite3_errmsg(database.get()));
+        return nullptr;
+    }
     if (code != SQLITE_OK) {
         Fail(code, database.get(), file, "configure");
     }
@@ -258,13 +281,8 @@ SqlitePreferenceStore::Database SqlitePreferenceStore::TryOpen(const std::filesy
                      " cannot use write-ahead logging here (journal mode " + mode +
                      "); continuing without it");
     }
-    // With write-ahead logging, NORMAL keeps every commit safe from a crash of the process without a
-    // disk sync per frame; Flush syncs.
-    code = Exec(database.get(), "PRAGMA synchronous=NORMAL", nullptr);
-    if (code != SQLITE_OK) {
-        Fail(code, database.get(), file, "configure");
-    }
-    if (!select) {
+    const bool fresh = !select;
+    if (fresh) {
         code = Exec(database.get(), CREATE_TABLE_SQL, nullptr);
         if (code != SQLITE_OK) {
             Fail(code, database.get(), file, "create the preference table in");
@@ -275,17 +293,7 @@ SqlitePreferenceStore::Database SqlitePreferenceStore::TryOpen(const std::filesy
         }
     }
 
-    while ((code = sqlite3_step(select.get())) == SQLITE_ROW) {
-        std::string key = ColumnText(select.get(), 0);
-        std::string reason;
-        std::optional<PreferenceValue> value = ReadValue(select.get(), reason);
-        if (value) {
-            table.Load(std::move(key), std::move(*value));
-        } else {
-            Log::Warning("PreferenceStore: ignoring the entry \"" + key + "\" in " + PathText(file) + ": " +
-                         reason);
-        }
-    }
+    code = LoadPreferenceRows(select.get(), file, table);
     if (IsDatabaseDamage(code)) {
         problem = sqlite3_errmsg(database.get());
         return nullptr;
@@ -293,26 +301,73 @@ SqlitePreferenceStore::Database SqlitePreferenceStore::TryOpen(const std::filesy
     if (code != SQLITE_DONE) {
         Fail(code, database.get(), file, "read");
     }
+    if (!fresh && table.Entries().empty()) {
+        Log::Warning("PreferenceStore: " + PathText(file) +
+                     " holds no entries; starting with empty preferences");
+    }
+    return database;
+}
+
+SqlitePreferenceStore::Database SqlitePreferenceStore::OpenEitherWay(const std::filesystem::path& file,
+                                                                     PreferenceTable& table,
+                                                                     std::string& problem) {
+    bool noRoom = false;
+    Database database = TryOpen(file, Sharing::Shared, table, problem, noRoom);
+    if (noRoom) {
+        // A full device must not keep the player from playing; the lock file keeps other copies of the
+        // game out either way.
+        Log::Warning("PreferenceStore: there is no room beside " + PathText(file) +
+                     " for SQLite's shared-memory file (" + problem +
+                     "); the game holds the store alone this run, so tools cannot read it meanwhile");
+        table = PreferenceTable();
+        database = TryOpen(file, Sharing::Exclusive, table, problem, noRoom);
+    }
     return database;
 }
 
 std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::filesystem::path& file) {
     // Lock before touching the file, so that a copy that is refused never moves aside a store in use.
     LockFile lock = Lock(file);
+    std::error_code error;
+    const bool existed = std::filesystem::exists(file, error);
+    try {
+        return OpenLocked(file, std::move(lock));
+    } catch (const StoreOpenError&) {
+        // A store that could not be created (a full device) must not leave an empty file behind,
+        // which the next start would take for a damaged one.
+        if (!existed && std::filesystem::is_regular_file(file, error) &&
+            std::filesystem::file_size(file, error) == 0) {
+            for (const char* suffix : {"", "-wal", "-shm"}) {
+                std::filesystem::remove(WithSuffix(file, suffix), error);
+            }
+        }
+        throw;
+    }
+}
+
+std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::OpenLocked(const std::filesystem::path& file,
+                                                                         LockFile lock) {
     PreferenceTable table;
     std::string problem;
-    Database database = TryOpen(file, table, problem);
+    Database database = OpenEitherWay(file, table, problem);
     if (!database) {
-        MoveAside(file, problem);
+        // What still reads is carried over as changes of the fresh store.
         table = PreferenceTable();
-        database = TryOpen(file, table, problem);
+        const std::size_t recovered = RecoverPreferenceRows(file, table);
+        MoveAside(file, problem, recovered);
+        PreferenceTable empty;
+        database = OpenEitherWay(file, empty, problem);
         if (!database) {
             throw StoreOpenError(
                 "PreferenceStore: cannot create a fresh store in " + PathText(file) + ": " + problem, file);
         }
     }
-    return std::unique_ptr<SqlitePreferenceStore>(
+    std::unique_ptr<SqlitePreferenceStore> store(
         new SqlitePreferenceStore(file, std::move(lock), std::move(database), std::move(table)));
+    if (store->_table.HasChanges()) {
+        store->Save(true);
+    }
+    return store;
 }
 
 SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file, LockFile lock, Database database,
@@ -437,6 +492,9 @@ bool SqlitePreferenceStore::Save(bool logEveryFailure) {
     }
     ++_failedAttempts;
     _framesUntilRetry = std::min(1 << std::min(_failedAttempts, 7), MAX_RETRY_DELAY_FRAMES);
+    // On a full disk the log cannot grow; once it is copied into the database, the next commit
+    // writes over its start, into space the log already holds.
+    sqlite3_wal_checkpoint_v2(_database.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     if (_failedAttempts == 1 || logEveryFailure) {
         Log::Error("PreferenceStore: could not save " + DescribePending() + " to " + PathText(_file) + " (" +
                    _lastError + "); keeping them to try again");

@@ -17,8 +17,9 @@ namespace Platform {
 class SqlitePreferenceStore final : public TablePreferenceStore {
 public:
     // Opens or creates the store in `file` (its folder must exist) and holds it until destroyed.
-    // A damaged file, or one that is no database, is moved aside to "<file>.corrupt-<date>-<time>"
-    // with one error line in the log, and a fresh store is used.
+    // A file that SQLite cannot read and write normally (damaged, too short, no database, or marked
+    // unwritable) is moved aside to "<file>.corrupt-<date>-<time>" with one error line in the log, and
+    // a fresh store is used, holding the entries that could still be read from it.
     // Throws StoreLockedError if another running copy holds the store, StoreOpenError if the file
     // cannot be created, read or written.
     static std::unique_ptr<SqlitePreferenceStore> Open(const std::filesystem::path& file);
@@ -34,6 +35,9 @@ public:
     // Writes the frame's changes in one transaction. After a failed write, retries are spaced out
     // over the following frames, and only the first failure in a row is logged.
     void EndFrame() override;
+
+    // Whether the latest attempt to save failed; the changes are kept and retried.
+    bool SavesFailing() const override { return _failedAttempts > 0; }
 
     // The database file.
     const std::filesystem::path& File() const { return _file; }
@@ -61,9 +65,20 @@ private:
                           PreferenceTable table);
     // Takes the lock file next to `file` for the store's lifetime.
     static LockFile Lock(const std::filesystem::path& file);
-    // Opens the database and reads every entry into `table`. Returns null, with the reason in
-    // `problem`, when the file is damaged or is not a preference database; throws for other errors.
-    static Database TryOpen(const std::filesystem::path& file, PreferenceTable& table, std::string& problem);
+    // How the database is shared: with readers of other programs through SQLite's shared-memory file,
+    // or, when the device has no room for that file, by this process alone.
+    enum class Sharing { Shared, Exclusive };
+    // Opens the database and reads every entry into `table`. Returns null, with the reason in `problem`,
+    // when the file is damaged or is not a preference database, or (with Shared) when there is no room
+    // for the shared-memory file (`noRoom`); throws for other errors.
+    static Database TryOpen(const std::filesystem::path& file, Sharing sharing, PreferenceTable& table,
+                            std::string& problem, bool& noRoom);
+    // Opens the store once its lock is taken.
+    static std::unique_ptr<SqlitePreferenceStore> OpenLocked(const std::filesystem::path& file,
+                                                             LockFile lock);
+    // Opens the database with Shared, else Exclusive when there is no room for sharing.
+    static Database OpenEitherWay(const std::filesystem::path& file, PreferenceTable& table,
+                                  std::string& problem);
     // The statement, or null with SQLite's result in `code` if it cannot be prepared.
     static Statement PrepareRead(sqlite3* database, const char* sql, int& code);
     Statement Prepare(const char* sql);

@@ -47,7 +47,7 @@ TEST(PlayerProfile, NextLevelStoresTheIndexAndWrapsAfterTheLast) {
     EXPECT_EQ(preferences.GetInt("currentLevelIndex", -1), 0);
 }
 
-TEST(PlayerProfile, AStoredIndexOutsideTheLevelsIsWrappedIntoThemWithAWarning) {
+TEST(PlayerProfile, AStoredIndexOutsideTheLevelsIsWrappedIntoThemWithAWarningAndStored) {
     const Settings::Levels levels = MakeLevels(10);
     struct Case {
         int stored;
@@ -63,6 +63,10 @@ TEST(PlayerProfile, AStoredIndexOutsideTheLevelsIsWrappedIntoThemWithAWarning) {
         EXPECT_EQ(profile.CurrentLevelNum(), c.expectedNum);
         EXPECT_NE(profile.CurrentLevel(), nullptr);
         EXPECT_EQ(capture.Count(Platform::LogLevel::Warning), c.warnings);
+        EXPECT_EQ(preferences.GetInt("currentLevelIndex", -100), c.expectedNum - 1);
+        PlayerProfile nextStart(levels, preferences);
+        EXPECT_EQ(nextStart.CurrentLevelNum(), c.expectedNum);
+        EXPECT_EQ(capture.Count(Platform::LogLevel::Warning), c.warnings) << "the warning came again";
     }
 }
 

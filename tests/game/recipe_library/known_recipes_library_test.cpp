@@ -6,9 +6,15 @@
 #include <string>
 #include <vector>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "game/model_fixture.h"
 #include "platform/core/log.h"
 #include "platform/reactive/subject.h"
+#include "platform/storage/sqlite_preference_store.h"
+#include "platform/storage/storage_test_support.h"
 
 namespace Game::RecipeLibrarySystem {
 namespace {
@@ -55,6 +61,29 @@ TEST_F(KnownRecipesLibraryTest, SavesCompactArraysInDiscoveryOrder) {
     library->Dispose();
     EXPECT_EQ(preferences.GetString("knownRecipes", ""), R"(["soup","salad"])");
     EXPECT_EQ(preferences.GetString("trashRecipes", ""), R"([["water","salt","pot"],["onion","knife"]])");
+}
+
+TEST_F(KnownRecipesLibraryTest, ADiscoveryIsKeptWhenTheProcessIsKilledInTheSameLevel) {
+    Platform::Testing::TempDirectory directory;
+    const std::filesystem::path file = directory.Path() / "prefs.db";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // The level never ends: no Dispose, no pause; only the store's end of frame.
+        auto store = Platform::SqlitePreferenceStore::Open(file);
+        KnownRecipesLibrary library(messenger, catalog->recipes, catalog->ingredients, catalog->settings,
+                                    *store, tasks);
+        library.FixateRecipeUsage(catalog->Recipe("soup"));
+        library.AddTrashCombination(Items({"onion", "knife"}));
+        store->EndFrame();
+        ::kill(::getpid(), SIGKILL);
+        ::_exit(3);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+    auto store = Platform::SqlitePreferenceStore::Open(file);
+    EXPECT_EQ(store->GetString("knownRecipes", ""), R"(["soup"])");
+    EXPECT_EQ(store->GetString("trashRecipes", ""), R"([["onion","knife"]])");
 }
 
 TEST_F(KnownRecipesLibraryTest, NewRecipeIsAnnouncedAfterTheDelayAndUsedOnlyAfterAcknowledgement) {
@@ -155,6 +184,8 @@ TEST_F(KnownRecipesLibraryTest, SavesWhenTheApplicationGoesToTheBackground) {
     auto library = MakeLibrary();
     library->ObserveApplicationPause(applicationPause);
     library->FixateRecipeUsage(catalog->Recipe("soup"));
+    EXPECT_EQ(preferences.GetString("knownRecipes", ""), R"(["soup"])") << "a discovery is written at once";
+    preferences.DeleteKey("knownRecipes");
 
     applicationPause.OnNext(false);
     EXPECT_FALSE(preferences.HasKey("knownRecipes"));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -227,6 +228,66 @@ TEST_F(QueuedAnalyticsServiceFixture, BadSettingsAreRefusedWithAMessage) {
     for (const AnalyticsServiceConfig& config : {plainHttp, noBatch}) {
         EXPECT_THROW(QueuedAnalyticsService(config, clock), ServiceConfigError);
     }
+}
+
+TEST_F(QueuedAnalyticsServiceFixture, ALineTornByACrashDoesNotSwallowTheNextEvent) {
+    const std::string torn = R"({"id":7,"time":"2025-03-01T11:59:59.000Z","event":"Level_st)";
+    WriteFile(directory.Path() / AnalyticsLogFile::FILE_NAME, torn);
+    {
+        QueuedAnalyticsService service(Config(), clock);
+        service.CustomEvent("Level_start");
+    }
+    const std::vector<std::string> lines = Lines(EventLog());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], torn);
+    EXPECT_EQ(nlohmann::json::parse(lines[1]).at("event"), "Level_start");
+}
+
+TEST_F(QueuedAnalyticsServiceFixture, AQueueFileThatCannotBeOpenedKeepsEventsInMemoryAndStillUploads) {
+    std::filesystem::create_directories(directory.Path() / AnalyticsQueue::FILE_NAME);
+    Collector collector(0);
+    LoopbackHttpServer server([&](const httplib::Request& request, httplib::Response& response) {
+        collector.Handle(request, response);
+    });
+    CaptureLogSink log;
+    QueuedAnalyticsService service(Config(server.Url("/collect")), clock);
+    service.CustomEvent("Level_start");
+    service.CustomEvent("Level_finish");
+    ASSERT_TRUE(WaitFor([&] { return collector.Events().size() == 2; }));
+    EXPECT_EQ(collector.Events(), (std::vector<std::string>{"Level_start", "Level_finish"}));
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Contains("kept in memory", LogLevel::Warning));
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    EXPECT_EQ(Lines(EventLog()).size(), 2u);
+}
+
+TEST(AnalyticsQueue, EventsTheFileCannotTakeWaitInMemoryAfterTheStoredOnes) {
+    TempDirectory directory;
+    std::unique_ptr<AnalyticsQueue> queue =
+        AnalyticsQueue::Open(directory.Path() / AnalyticsQueue::FILE_NAME, 10);
+    const std::int64_t stored = queue->Append("2025-03-01T12:00:00.000Z", "stored", "{}");
+    CaptureLogSink log;
+    std::int64_t kept = 0;
+    {
+        Testing::FileSizeLimit full(0);
+        for (int event = 0; event < 3; ++event) {
+            kept = queue->Append("2025-03-01T12:00:01.000Z", "kept", "{}");
+        }
+    }
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_GT(kept, stored);
+    EXPECT_EQ(queue->Count(), 4u);
+    EXPECT_EQ(queue->InMemoryCount(), 3u);
+    std::vector<std::int64_t> ids;
+    std::vector<std::string> names;
+    for (const AnalyticsQueue::Event& event : queue->Oldest(10)) {
+        ids.push_back(event.id);
+        names.push_back(event.name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"stored", "kept", "kept", "kept"}));
+    EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
+    EXPECT_TRUE(queue->Remove(ids));
+    EXPECT_EQ(queue->Count(), 0u);
 }
 
 }  // namespace

@@ -86,9 +86,25 @@ TEST_F(SqlitePreferenceStoreTest, ClosingSavesWhatTheFrameHasNotYet) {
 struct DamageCase {
     const char* name;
     std::function<void(const std::filesystem::path&)> damage;
+    // How many entries the fresh store keeps from the damaged file.
+    std::size_t recoveredAtLeast = 0;
+    std::size_t recoveredAtMost = 0;
 };
 
-TEST_F(SqlitePreferenceStoreTest, ADamagedFileIsMovedAsideAndAFreshStoreIsUsed) {
+// A store holding two entries, closed, then with one byte of its header set to `value`.
+void WithHeaderByte(const std::filesystem::path& path, std::size_t offset, char value) {
+    {
+        auto store = SqlitePreferenceStore::Open(path);
+        store->SetInt("currentLevelIndex", 6);
+        store->SetString("knownRecipes", "[\"soup\"]");
+    }
+    std::string bytes = Testing::ReadFile(path);
+    ASSERT_GT(bytes.size(), 100u);
+    bytes[offset] = value;
+    Testing::WriteFile(path, bytes);
+}
+
+TEST_F(SqlitePreferenceStoreTest, ADamagedFileIsMovedAsideAndWhatStillReadsIsKept) {
     const DamageCase cases[] = {
         {"text file", [](const std::filesystem::path& path) { Testing::WriteFile(path, "GroupId_Key=B\n"); }},
         {"database header followed by garbage",
@@ -100,19 +116,29 @@ TEST_F(SqlitePreferenceStoreTest, ADamagedFileIsMovedAsideAndAFreshStoreIsUsed) 
              {
                  auto store = SqlitePreferenceStore::Open(path);
                  for (int index = 0; index < 300; ++index) {
-                     store->SetString("key" + std::to_string(index), std::string(100, 'v'));
+                     store->SetString("key" + std::to_string(1000 + index), std::string(100, 'v'));
                  }
              }
              std::string bytes = Testing::ReadFile(path);
-             ASSERT_GT(bytes.size(), 4u * 4096u);
-             std::fill(bytes.begin() + 2 * 4096, bytes.begin() + 3 * 4096, '\x5a');
+             ASSERT_GT(bytes.size(), 6u * 4096u);
+             std::fill(bytes.begin() + 4 * 4096, bytes.begin() + 5 * 4096, '\x5a');
              Testing::WriteFile(path, bytes);
-         }},
+         },
+         1, 299},
         {"database of another program",
          [](const std::filesystem::path& path) {
              RawDatabase other(path);
              other.Exec("CREATE TABLE prefs (name TEXT, score INTEGER); INSERT INTO prefs VALUES ('x', 1)");
          }},
+        {"empty file", [](const std::filesystem::path& path) { Testing::WriteFile(path, ""); }},
+        {"store cut to one byte",
+         [](const std::filesystem::path& path) {
+             WithHeaderByte(path, 0, 'S');
+             std::filesystem::resize_file(path, 1);
+         }},
+        {"header forbids writing", [](const std::filesystem::path& path) { WithHeaderByte(path, 18, 3); }, 2,
+         2},
+        {"unsupported schema format", [](const std::filesystem::path& path) { WithHeaderByte(path, 47, 9); }},
     };
     for (const DamageCase& damageCase : cases) {
         SCOPED_TRACE(damageCase.name);
@@ -123,9 +149,13 @@ TEST_F(SqlitePreferenceStoreTest, ADamagedFileIsMovedAsideAndAFreshStoreIsUsed) 
 
         CaptureLogSink capture;
         auto store = Open();
-        EXPECT_EQ(store->Entries(), std::vector<PreferenceEntry>{});
+        const std::size_t recovered = store->Entries().size();
+        EXPECT_GE(recovered, damageCase.recoveredAtLeast);
+        EXPECT_LE(recovered, damageCase.recoveredAtMost);
+        EXPECT_EQ(store->PendingChangeCount(), 0u) << "the kept entries are saved at once";
         ASSERT_EQ(capture.Count(LogLevel::Error), 1);
         EXPECT_TRUE(capture.Contains(file.string(), LogLevel::Error));
+        EXPECT_TRUE(capture.Contains("with the " + std::to_string(recovered) + " entr", LogLevel::Error));
         std::vector<std::string> moved = MovedAside();
         ASSERT_EQ(moved.size(), 1u);
         EXPECT_TRUE(std::regex_match(moved[0], std::regex(R"(prefs\.db\.corrupt-\d{8}-\d{6})"))) << moved[0];
@@ -133,11 +163,27 @@ TEST_F(SqlitePreferenceStoreTest, ADamagedFileIsMovedAsideAndAFreshStoreIsUsed) 
         EXPECT_TRUE(Testing::ReadFile(directory.Path() / moved[0]) == damagedBytes)
             << "the moved copy differs";
 
-        store->SetInt("currentLevelIndex", 4);
+        store->SetInt("lastLevelTries", 4);
+        store->EndFrame();
+        EXPECT_FALSE(store->SavesFailing());
         store.reset();
-        EXPECT_EQ(Open()->GetInt("currentLevelIndex", 0), 4);
+        auto reopened = Open();
+        EXPECT_EQ(reopened->GetInt("lastLevelTries", 0), 4);
+        EXPECT_EQ(reopened->Entries().size(), recovered + 1);
         EXPECT_EQ(capture.Count(LogLevel::Error), 1);
     }
+}
+
+TEST_F(SqlitePreferenceStoreTest, AStoreWithEveryEntryGoneSaysSo) {
+    {
+        auto store = Open();
+        store->SetInt("currentLevelIndex", 2);
+    }
+    RawDatabase(file).Exec("DELETE FROM prefs");
+    CaptureLogSink capture;
+    auto store = Open();
+    EXPECT_EQ(capture.Count(LogLevel::Warning), 1);
+    EXPECT_TRUE(capture.Contains("holds no entries", LogLevel::Warning));
 }
 
 TEST_F(SqlitePreferenceStoreTest, DamageTwiceInTheSameSecondKeepsBothCopies) {
@@ -150,8 +196,8 @@ TEST_F(SqlitePreferenceStoreTest, DamageTwiceInTheSameSecondKeepsBothCopies) {
 
 TEST_F(SqlitePreferenceStoreTest, UnreadableEntriesAreSkippedWithAWarning) {
     {
-        RawDatabase other(file);
         Open();  // creates the table
+        RawDatabase other(file);
         other.Exec(
             "INSERT INTO prefs VALUES ('good', 'int', 5), ('huge', 'int', 9999999999), "
             "('odd', 'double', 1), ('text', 'string', 12)");
@@ -163,6 +209,24 @@ TEST_F(SqlitePreferenceStoreTest, UnreadableEntriesAreSkippedWithAWarning) {
     EXPECT_TRUE(capture.Contains("\"huge\"", LogLevel::Warning));
     EXPECT_TRUE(capture.Contains("unknown type \"double\"", LogLevel::Warning));
     EXPECT_EQ(MovedAside(), std::vector<std::string>{});
+}
+
+TEST_F(SqlitePreferenceStoreTest, AnEntryOfAnotherTypeReadsAsTheDefaultWithOneWarning) {
+    {
+        Open();
+        RawDatabase other(file);
+        other.Exec(
+            "INSERT INTO prefs VALUES ('currentLevelIndex', 'string', '3'), ('knownRecipes', 'int', 5)");
+    }
+    CaptureLogSink capture;
+    auto store = Open();
+    for (int read = 0; read < 2; ++read) {
+        EXPECT_EQ(store->GetInt("currentLevelIndex", 0), 0);
+        EXPECT_EQ(store->GetString("knownRecipes", "[]"), "[]");
+    }
+    EXPECT_EQ(capture.Count(LogLevel::Warning), 2);
+    EXPECT_TRUE(capture.Contains("\"currentLevelIndex\" holds a string (3), not an int", LogLevel::Warning));
+    EXPECT_TRUE(capture.Contains("\"knownRecipes\" holds an int (5), not a string", LogLevel::Warning));
 }
 
 TEST_F(SqlitePreferenceStoreTest, ASecondCopyIsRefusedAndTheFirstKeepsItsData) {
@@ -253,6 +317,46 @@ TEST_F(SqlitePreferenceStoreTest, AFailedWriteIsLoggedOnceKeptAndRetried) {
     EXPECT_EQ(store->PendingChangeCount(), 0u);
     EXPECT_TRUE(capture.Contains("saved the pending changes", LogLevel::Info));
     EXPECT_EQ(other.Keys(), std::vector<std::string>{"currentLevelIndex"});
+}
+
+TEST_F(SqlitePreferenceStoreTest, AFullDiskKeepsTheChangesInMemoryAndSavesThemOnceThereIsRoom) {
+    auto store = Open();
+    store->SetInt("currentLevelIndex", 1);
+    store->EndFrame();
+    CaptureLogSink capture;
+    {
+        Testing::FileSizeLimit full(0);
+        store->SetInt("currentLevelIndex", 2);
+        store->SetString("knownRecipes", std::string(5000, 'x'));
+        for (int frame = 0; frame < 300; ++frame) {
+            store->EndFrame();
+        }
+        EXPECT_TRUE(store->SavesFailing());
+        EXPECT_EQ(store->PendingChangeCount(), 2u);
+        EXPECT_EQ(store->GetInt("currentLevelIndex", 0), 2);
+        EXPECT_EQ(capture.Count(LogLevel::Error), 1);
+    }
+    for (int frame = 0; frame < 200 && store->SavesFailing(); ++frame) {
+        store->EndFrame();
+    }
+    EXPECT_FALSE(store->SavesFailing());
+    EXPECT_EQ(store->PendingChangeCount(), 0u);
+    store.reset();
+    auto reopened = Open();
+    EXPECT_EQ(reopened->GetInt("currentLevelIndex", 0), 2);
+    EXPECT_EQ(reopened->GetString("knownRecipes", "").size(), 5000u);
+}
+
+TEST_F(SqlitePreferenceStoreTest, TheWriteAheadLogStaysSmallOverALongSession) {
+    auto store = Open();
+    for (int frame = 0; frame < 400; ++frame) {
+        store->SetString("knownRecipes", std::string(2000 + frame, 'r'));
+        store->SetInt("lastLevelTries", frame);
+        store->EndFrame();
+    }
+    std::filesystem::path log = file;
+    log += "-wal";
+    EXPECT_LE(std::filesystem::file_size(log), 64u * 1024u);
 }
 
 TEST_F(SqlitePreferenceStoreTest, AStoreThatCannotBeCreatedSaysWhereAndTouchesNothing) {
