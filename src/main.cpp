@@ -37,8 +37,14 @@ int main(int argc, char** argv) {
     app.add_option("--seed", options.seed, "Seed of the game's random source");
     app.add_option("--remote-settings-url", options.remoteSettingsUrl,
                    "Remote settings address (https://, or http:// to this machine)");
-    app.add_option("--analytics-url", options.analyticsUrl,
-                   "Analytics collector address (https://, or http:// to this machine)");
+    CLI::Option* analyticsUrl =
+        app.add_option("--analytics-url", options.analyticsUrl,
+                       "Analytics collector address (https://, or http:// to this machine)");
+    app.add_option("--analytics-clickhouse", options.analyticsClickHouseUrl,
+                   "Upload analytics to this ClickHouse server's HTTP interface instead (same rule)")
+        ->excludes(analyticsUrl);
+    app.add_option("--analytics-clickhouse-table", options.analyticsClickHouseTable,
+                   "The table for --analytics-clickhouse (default pantrylab.events)");
     app.add_option("--ad-fill-rate", options.adNetwork.fillRate,
                    "Simulated ad network: share of loads that bring an ad (0 to 1)");
     app.add_option("--ad-latency-min", options.adNetwork.loadLatencyMinSeconds,

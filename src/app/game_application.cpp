@@ -177,6 +177,13 @@ GameApplication::ServiceFactory GameApplication::CreateDefaultServices(
         if (settings.analyticsUrl) {
             serviceSettings.analytics.collectorUrl = *settings.analyticsUrl;
         }
+        if (settings.analyticsClickHouseUrl) {
+            serviceSettings.analytics.collectorUrl = *settings.analyticsClickHouseUrl;
+            serviceSettings.analytics.format = Platform::AnalyticsServiceConfig::Format::ClickHouse;
+        }
+        if (settings.analyticsClickHouseTable) {
+            serviceSettings.analytics.clickHouseTable = *settings.analyticsClickHouseTable;
+        }
         auto remoteSettings = std::make_unique<Platform::RemoteSettingsService>(
             serviceSettings.remoteSettings, engine.Loop().GetMainThreadQueue());
         remoteSettings->StartFetch();

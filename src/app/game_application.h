@@ -57,6 +57,9 @@ struct GameApplicationSettings {
     // Replace the service settings' addresses (from the command line).
     std::optional<std::string> remoteSettingsUrl;
     std::optional<std::string> analyticsUrl;
+    // Upload analytics to a ClickHouse server's HTTP interface (replaces analyticsUrl), into this table.
+    std::optional<std::string> analyticsClickHouseUrl;
+    std::optional<std::string> analyticsClickHouseTable;
     // Testers' overrides of the simulated ad network.
     Platform::SimulatedAdNetworkOverrides adNetwork;
     // Seeds the game's random source (and the simulated ad network unless it has a seed of its own).

@@ -24,6 +24,9 @@ struct GameOptions {
     // Replace the addresses of services.json.
     std::optional<std::string> remoteSettingsUrl;
     std::optional<std::string> analyticsUrl;
+    // Upload analytics to a ClickHouse server's HTTP interface instead, into this table.
+    std::optional<std::string> analyticsClickHouseUrl;
+    std::optional<std::string> analyticsClickHouseTable;
     // Testers' overrides of the simulated ad network.
     Platform::SimulatedAdNetworkOverrides adNetwork;
 };

@@ -32,6 +32,8 @@ std::unique_ptr<Game::GameApplication> CreateGame(const GameOptions& options, st
     settings.keepLastFrame = options.keepLastFrame || options.screenshot.has_value();
     settings.remoteSettingsUrl = options.remoteSettingsUrl;
     settings.analyticsUrl = options.analyticsUrl;
+    settings.analyticsClickHouseUrl = options.analyticsClickHouseUrl;
+    settings.analyticsClickHouseTable = options.analyticsClickHouseTable;
     settings.adNetwork = options.adNetwork;
     settings.seed = options.seed;
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <random>
 #include <system_error>
 
 #include "platform/core/log.h"
@@ -19,6 +20,10 @@ constexpr int BUSY_TIMEOUT_MS = 200;
 constexpr const char* CREATE_TABLE_SQL =
     "CREATE TABLE IF NOT EXISTS events (id INTEGER PRIMARY KEY AUTOINCREMENT, time TEXT NOT NULL, "
     "name TEXT NOT NULL, params TEXT NOT NULL)";
+constexpr const char* CREATE_META_SQL =
+    "CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT NOT NULL)";
+constexpr const char* SELECT_INSTALL_ID_SQL = "SELECT value FROM meta WHERE key = 'install_id'";
+constexpr const char* INSERT_INSTALL_ID_SQL = "INSERT INTO meta (key, value) VALUES ('install_id', ?1)";
 constexpr const char* COUNT_SQL = "SELECT COUNT(*) FROM events";
 constexpr const char* INSERT_SQL = "INSERT INTO events (time, name, params) VALUES (?1, ?2, ?3)";
 constexpr const char* SELECT_OLDEST_SQL = "SELECT id, time, name, params FROM events ORDER BY id LIMIT ?1";
@@ -48,7 +53,65 @@ std::int64_t FirstMemoryId() {
         .count();
 }
 
+// A version 4 UUID from the system's random source.
+std::string NewInstallId() {
+    std::random_device random;
+    unsigned char bytes[16] = {};
+    for (std::size_t i = 0; i < sizeof bytes; i += 4) {
+        const std::uint32_t word = random();
+        for (std::size_t j = 0; j < 4; ++j) {
+            bytes[i + j] = static_cast<unsigned char>(word >> (8 * j));
+        }
+    }
+    bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0f) | 0x40);
+    bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3f) | 0x80);
+    constexpr const char* HEX = "0123456789abcdef";
+    std::string text;
+    for (std::size_t i = 0; i < sizeof bytes; ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10) {
+            text += '-';
+        }
+        text += HEX[bytes[i] >> 4];
+        text += HEX[bytes[i] & 0x0f];
+    }
+    return text;
+}
+
 }  // namespace
+
+std::string AnalyticsQueue::ReadInstallId(sqlite3* database, const std::filesystem::path& file,
+                                          const std::string& made) {
+    const auto fail = [&] {
+        throw StoreOpenError("Analytics: cannot read or store the install id in " + file.string() + ": " +
+                                 sqlite3_errmsg(database),
+                             file);
+    };
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(database, SELECT_INSTALL_ID_SQL, -1, &raw, nullptr) != SQLITE_OK) {
+        Statement failed(raw);
+        fail();
+    }
+    Statement select(raw);
+    const int result = sqlite3_step(select.get());
+    if (result == SQLITE_ROW) {
+        std::string stored = ColumnText(select.get(), 0);
+        if (!stored.empty()) {
+            return stored;
+        }
+    } else if (result != SQLITE_DONE) {
+        fail();
+    }
+    if (sqlite3_prepare_v2(database, INSERT_INSTALL_ID_SQL, -1, &raw, nullptr) != SQLITE_OK) {
+        Statement failed(raw);
+        fail();
+    }
+    Statement insert(raw);
+    sqlite3_bind_text(insert.get(), 1, made.c_str(), static_cast<int>(made.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(insert.get()) != SQLITE_DONE) {
+        fail();
+    }
+    return made;
+}
 
 AnalyticsQueue::Database AnalyticsQueue::TryOpen(const std::filesystem::path& file, std::size_t& count,
                                                  std::string& problem) {
@@ -65,8 +128,9 @@ AnalyticsQueue::Database AnalyticsQueue::TryOpen(const std::filesystem::path& fi
     auto run = [&](const char* sql) { return sqlite3_exec(database.get(), sql, nullptr, nullptr, nullptr); };
     // Frequent checkpoints and a size limit keep the log small, so the queue never fills a small
     // device by itself.
-    for (const char* sql : {"PRAGMA synchronous=NORMAL", "PRAGMA journal_size_limit=32768",
-                            "PRAGMA wal_autocheckpoint=8", "PRAGMA journal_mode=WAL", CREATE_TABLE_SQL}) {
+    for (const char* sql :
+         {"PRAGMA synchronous=NORMAL", "PRAGMA journal_size_limit=32768", "PRAGMA wal_autocheckpoint=8",
+          "PRAGMA journal_mode=WAL", CREATE_TABLE_SQL, CREATE_META_SQL}) {
         const int result = run(sql);
         if (IsDatabaseDamage(result)) {
             problem = sqlite3_errmsg(database.get());
@@ -126,6 +190,7 @@ void AnalyticsQueue::OpenDatabase() {
                                  _file);
         }
     }
+    _installId = ReadInstallId(_database.get(), _file, _installId);
     _insert = Prepare(INSERT_SQL);
     _selectOldest = Prepare(SELECT_OLDEST_SQL);
     _delete = Prepare(DELETE_SQL);
@@ -135,7 +200,10 @@ void AnalyticsQueue::OpenDatabase() {
 }
 
 AnalyticsQueue::AnalyticsQueue(std::filesystem::path file, std::size_t maxEvents)
-    : _file(std::move(file)), _maxEvents(maxEvents), _nextMemoryId(FirstMemoryId()) {}
+    : _file(std::move(file)),
+      _installId(NewInstallId()),
+      _maxEvents(maxEvents),
+      _nextMemoryId(FirstMemoryId()) {}
 
 AnalyticsQueue::~AnalyticsQueue() = default;
 

@@ -55,6 +55,11 @@ public:
     const std::filesystem::path& File() const { return _file; }
     // Number of the waiting events that are kept in memory only.
     std::size_t InMemoryCount() const;
+    // A random id of this queue, made when the file is created and kept in it (a UUID text). It names
+    // the installation in uploads: with the event ids, which only grow within one file, it keys an
+    // event uniquely. A queue file started afresh gets a new one, as its event ids start again; a
+    // queue in memory has one for the run.
+    const std::string& InstallId() const { return _installId; }
 
 private:
     using Database = SqliteDatabase;
@@ -66,6 +71,9 @@ private:
     static Database TryOpen(const std::filesystem::path& file, std::size_t& count, std::string& problem);
     // Opens the file into the queue; throws StoreOpenError when it cannot be used.
     void OpenDatabase();
+    // The stored install id; stores `made` first when there is none. Throws StoreOpenError.
+    static std::string ReadInstallId(sqlite3* database, const std::filesystem::path& file,
+                                     const std::string& made);
     Statement Prepare(const char* sql) const;
     void KeepInMemory(std::string_view time, std::string_view name, std::string_view parameters);
     // Drops the oldest events past the bound, stored ones first (they are the oldest).
@@ -73,6 +81,7 @@ private:
     std::size_t TotalCount() const { return _count + _memory.size(); }
 
     std::filesystem::path _file;
+    std::string _installId;
     mutable std::mutex _mutex;
     Database _database;
     Statement _insert;

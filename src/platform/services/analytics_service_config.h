@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace Platform {
 
@@ -11,8 +12,15 @@ namespace Platform {
 struct AnalyticsServiceConfig {
     // Holds the queue ("analytics.db") and the event log ("analytics.jsonl").
     std::filesystem::path dataDirectory;
+    // What the uploads speak: a collector's {"events":[...]} POST, or a ClickHouse server's HTTP
+    // interface (`collectorUrl` is then the server's address, e.g. http://127.0.0.1:8123/).
+    enum class Format { Collector, ClickHouse };
+
     // The collector's address: https://, or http:// to this machine. Empty: events are only kept.
     std::string collectorUrl;
+    Format format = Format::Collector;
+    // With Format::ClickHouse: the table the events go into, "database.table" or "table".
+    std::string clickHouseTable = "pantrylab.events";
     // Past this many waiting events the oldest are dropped.
     std::size_t maxQueuedEvents = 10'000;
     // The event log is rotated when it would grow past this size; 0: never.
@@ -26,6 +34,10 @@ struct AnalyticsServiceConfig {
     // maxRetryDelay.
     std::chrono::milliseconds firstRetryDelay{2'000};
     std::chrono::milliseconds maxRetryDelay{300'000};
+
+    // "events" or "pantrylab.events": letters, digits and '_', not starting with a digit, optionally
+    // after a database name and a dot. Nothing else may go into a statement as a table name.
+    static bool IsTableName(std::string_view name);
 };
 
 }  // namespace Platform

@@ -1,10 +1,13 @@
 #include "platform/services/analytics_uploader.h"
 
 #include <algorithm>
+#include <charconv>
+#include <iterator>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/log.h"
-#include "platform/services/analytics_record.h"
+#include "platform/services/analytics_batch.h"
 #include "platform/services/http_client.h"
 
 namespace Platform {
@@ -18,6 +21,61 @@ std::string Seconds(std::chrono::milliseconds delay) {
         text.pop_back();
     }
     return text + " s";
+}
+
+// ClickHouse's error codes for input it cannot read: the batch itself is at fault, so sending it
+// again cannot help. Codes for a missing table, a wrong user or an overloaded server are not here:
+// those are mended on the server, and the batch is sent again once they are.
+constexpr int CLICKHOUSE_DATA_ERRORS[] = {
+    6,    // CANNOT_PARSE_TEXT
+    26,   // CANNOT_PARSE_QUOTED_STRING
+    27,   // CANNOT_PARSE_INPUT_ASSERTION_FAILED
+    32,   // ATTEMPT_TO_READ_AFTER_EOF
+    33,   // CANNOT_READ_ALL_DATA
+    38,   // CANNOT_PARSE_DATE
+    41,   // CANNOT_PARSE_DATETIME
+    53,   // TYPE_MISMATCH
+    69,   // ARGUMENT_OUT_OF_BOUND
+    70,   // CANNOT_CONVERT_TYPE
+    72,   // CANNOT_PARSE_NUMBER
+    117,  // INCORRECT_DATA
+    131,  // TOO_LARGE_STRING_SIZE
+};
+
+// The error code at the start of a ClickHouse exception text ("Code: 27, e.displayText() = ..."), or -1.
+int ClickHouseErrorCode(const std::string& body) {
+    constexpr std::string_view PREFIX = "Code: ";
+    if (!body.starts_with(PREFIX)) {
+        return -1;
+    }
+    int code = 0;
+    const char* begin = body.data() + PREFIX.size();
+    const auto [end, error] = std::from_chars(begin, body.data() + body.size(), code);
+    return error == std::errc() && end != begin ? code : -1;
+}
+
+bool IsPermanentRejection(const HttpResponse& response, AnalyticsServiceConfig::Format format) {
+    if (!response.error.empty()) {
+        return false;
+    }
+    if (format == AnalyticsServiceConfig::Format::ClickHouse) {
+        const int code = ClickHouseErrorCode(response.body);
+        if (code >= 0) {
+            return std::ranges::find(CLICKHOUSE_DATA_ERRORS, code) != std::end(CLICKHOUSE_DATA_ERRORS);
+        }
+    }
+    return response.status >= 400 && response.status < 500 && response.status != 408 &&
+           response.status != 429;
+}
+
+// The first line of the answer, shortened, for the log.
+std::string AnswerText(const std::string& body) {
+    constexpr std::size_t MAX_CHARS = 300;
+    std::string line = body.substr(0, std::min(body.find('\n'), MAX_CHARS));
+    while (!line.empty() && (line.back() == ' ' || line.back() == ',' || line.back() == '\r')) {
+        line.pop_back();
+    }
+    return line;
 }
 
 }  // namespace
@@ -55,6 +113,41 @@ void AnalyticsUploader::EventQueued() {
     _wake.notify_all();
 }
 
+std::string AnalyticsUploader::UploadUrl(const AnalyticsServiceConfig& config) {
+    if (config.format != AnalyticsServiceConfig::Format::ClickHouse) {
+        return config.collectorUrl;
+    }
+    // The table name was checked when the service was set up: it is only letters, digits, '_' and '.'.
+    const std::string query = "INSERT INTO " + config.clickHouseTable + " FORMAT JSONEachRow";
+    const char separator = config.collectorUrl.find('?') == std::string::npos ? '?' : '&';
+    // Columns a newer game sends to an older table are left out instead of failing the batch.
+    return config.collectorUrl + separator + "query=" + HttpClient::EscapeQueryValue(query) +
+           "&input_format_skip_unknown_fields=1";
+}
+
+AnalyticsUploader::Delivery AnalyticsUploader::Deliver(const AnalyticsServiceConfig& config, std::string body,
+                                                       const std::atomic<bool>* cancel) {
+    HttpRequest request;
+    request.method = HttpRequest::Method::Post;
+    request.url = UploadUrl(config);
+    request.timeout = config.requestTimeout;
+    request.maxResponseBytes = 64 * 1024;
+    request.cancel = cancel;
+    request.body = std::move(body);
+    if (config.format == AnalyticsServiceConfig::Format::ClickHouse) {
+        request.contentType = "application/x-ndjson";
+    }
+    const HttpResponse response = HttpClient::Send(request);
+    if (response.Succeeded()) {
+        return {Delivery::Outcome::Delivered, {}};
+    }
+    if (IsPermanentRejection(response, config.format)) {
+        const std::string text = AnswerText(response.body);
+        return {Delivery::Outcome::Rejected, response.Describe() + (text.empty() ? "" : ": " + text)};
+    }
+    return {Delivery::Outcome::Failed, response.Describe()};
+}
+
 std::chrono::milliseconds AnalyticsUploader::RetryDelay() const {
     std::chrono::milliseconds delay = _config.firstRetryDelay;
     for (int failure = 1; failure < _failuresInRow && delay < _config.maxRetryDelay; ++failure) {
@@ -89,6 +182,7 @@ void AnalyticsUploader::Run() {
                 _failuresInRow = 0;
                 break;
             case Result::Delivered:
+            case Result::Rejected:
                 if (_failuresInRow > 0) {
                     Log::Info("Analytics: uploads to " + _config.collectorUrl + " work again");
                 }
@@ -121,33 +215,33 @@ AnalyticsUploader::Result AnalyticsUploader::UploadBatch(std::size_t& batchSize,
     if (events.empty()) {
         return Result::Empty;
     }
-    HttpRequest request;
-    request.method = HttpRequest::Method::Post;
-    request.url = _config.collectorUrl;
-    request.timeout = _config.requestTimeout;
-    request.maxResponseBytes = 64 * 1024;
-    request.cancel = &_stopping;
-    request.body = "{\"events\":[";
-    std::vector<std::int64_t> ids;
-    ids.reserve(events.size());
-    for (const AnalyticsQueue::Event& event : events) {
-        if (!ids.empty()) {
-            request.body += ',';
-        }
-        request.body += AnalyticsRecord::Format(event.id, event.time, event.name, event.parameters);
-        ids.push_back(event.id);
+    const bool toClickHouse = _config.format == AnalyticsServiceConfig::Format::ClickHouse;
+    AnalyticsBatch batch = toClickHouse ? AnalyticsBatch::ForEventTable(_queue.InstallId(), events)
+                                        : AnalyticsBatch::ForCollector(events);
+    if (batch.unreadableParameters > 0) {
+        Log::Warning("Analytics: " + std::to_string(batch.unreadableParameters) + " queued events in " +
+                     _queue.File().string() +
+                     " have parameters that are not a JSON object; they are sent as text");
     }
-    request.body += "]}";
     ++_attempts;
-    const HttpResponse response = HttpClient::Send(request);
-    if (!response.Succeeded()) {
+    const Delivery delivery = Deliver(_config, std::move(batch.body), &_stopping);
+    if (delivery.outcome == Delivery::Outcome::Failed) {
         if (_stopping) {
             return Result::Cancelled;
         }
-        failure = response.Describe();
+        failure = delivery.reason;
         return Result::Failed;
     }
-    if (!_queue.Remove(ids)) {
+    if (delivery.outcome == Delivery::Outcome::Rejected) {
+        Log::Error("Analytics: " + _config.collectorUrl + " rejected " + std::to_string(events.size()) +
+                   " events (" + delivery.reason + "); they are dropped");
+        if (!_queue.Remove(batch.ids)) {
+            failure = "the rejected events could not be removed from the queue";
+            return Result::Failed;
+        }
+        return Result::Rejected;
+    }
+    if (!_queue.Remove(batch.ids)) {
         // Delivered but still queued: wait before sending the batch again rather than in a tight loop.
         failure = "the delivered events could not be removed from the queue";
         return Result::Failed;

@@ -155,6 +155,23 @@ HttpResponse HttpClient::Send(const HttpRequest& request) {
     return response;
 }
 
+std::string HttpClient::EscapeQueryValue(std::string_view text) {
+    std::string escaped;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') ||
+            c == '-' || c == '.' || c == '_' || c == '~') {
+            escaped += c;
+        } else {
+            constexpr const char* HEX = "0123456789ABCDEF";
+            escaped += '%';
+            escaped += HEX[byte >> 4];
+            escaped += HEX[byte & 0x0f];
+        }
+    }
+    return escaped;
+}
+
 std::string HttpClient::CheckServiceUrl(std::string_view url) {
     InitializeCurlOnce();
     std::unique_ptr<CURLU, UrlCleanup> parsed(curl_url());

@@ -50,6 +50,8 @@ public:
     // Empty when `url` may be used to reach a service: an https:// address, or http:// to this machine
     // (localhost, 127.x.x.x, [::1]). Otherwise what is wrong with it, as a phrase.
     static std::string CheckServiceUrl(std::string_view url);
+    // `text` percent-encoded for use as one value of a URL's query ("a b" → "a%20b").
+    static std::string EscapeQueryValue(std::string_view text);
 };
 
 }  // namespace Platform

@@ -21,6 +21,12 @@ const AnalyticsServiceConfig& Checked(const AnalyticsServiceConfig& config) {
                                      problem);
         }
     }
+    if (config.format == AnalyticsServiceConfig::Format::ClickHouse &&
+        !AnalyticsServiceConfig::IsTableName(config.clickHouseTable)) {
+        throw ServiceConfigError("Analytics: the ClickHouse table \"" + config.clickHouseTable +
+                                 "\" is not a table name (letters, digits and '_', optionally "
+                                 "\"database.table\")");
+    }
     if (config.maxQueuedEvents == 0 || config.batchSize == 0) {
         throw ServiceConfigError("Analytics: the queue size and the batch size must be greater than 0");
     }

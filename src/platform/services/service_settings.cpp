@@ -22,12 +22,16 @@ public:
         : _object(object), _pointer(std::move(pointer)), _places(places) {}
 
     void Url(std::string_view key, std::string& into) const {
+        Text(key, "a URL string (empty for none)", into);
+    }
+
+    void Text(std::string_view key, std::string_view what, std::string& into) const {
         const Json* value = Find(key);
         if (value == nullptr) {
             return;
         }
         if (!value->is_string()) {
-            Fail(key, "expected a URL string (empty for none)", *value);
+            Fail(key, "expected " + std::string(what), *value);
         }
         into = value->get<std::string>();
     }
@@ -137,6 +141,13 @@ ServiceSettings ServiceSettings::Read(const std::filesystem::path& contentDir,
         Fields fields(*analytics, "/analytics", places);
         AnalyticsServiceConfig& config = settings.analytics;
         fields.Url("collectorUrl", config.collectorUrl);
+        std::string clickHouseUrl;
+        fields.Url("clickHouseUrl", clickHouseUrl);
+        if (!clickHouseUrl.empty()) {
+            config.collectorUrl = clickHouseUrl;
+            config.format = AnalyticsServiceConfig::Format::ClickHouse;
+        }
+        fields.Text("clickHouseTable", "a table name", config.clickHouseTable);
         fields.Count("maxQueuedEvents", 1, 10'000'000, config.maxQueuedEvents);
         fields.Count("maxLogFileBytes", 0, std::size_t{1} << 40, config.maxLogFileBytes);
         fields.Count("batchSize", 1, 100'000, config.batchSize);
