@@ -9,7 +9,7 @@ PACKAGES=(
   libcurl4-openssl-dev libcpp-httplib-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev time
   fonts-noto-color-emoji
-  clickhouse-server
+  libplplot-dev clickhouse-server
 )
 
 missing=()

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "app/prefs_command.h"
+#include "cli/analytics_sim_command.h"
 #include "cli/autoplay_command.h"
 #include "cli/check_command.h"
 #include "cli/game_options.h"
+#include "cli/report_command.h"
 #include "cli/run_game.h"
 #include "platform/services/network_reachability.h"
 #include "platform/storage/paths.h"
@@ -83,6 +85,28 @@ int main(int argc, char** argv) {
                          "Save a screenshot of each phase of play, the first time it shows, into DIR");
     bool autoplayTrace = false;
     autoplay->add_flag("--trace", autoplayTrace, "Describe every gesture of the bot on standard error");
+    CLI::App* report = app.add_subcommand(
+        "report", "Write the designers' report (one self-contained HTML page) from a ClickHouse server");
+    std::string reportUrl;
+    std::string reportTable = "pantrylab.events";
+    std::string reportOut = "report.html";
+    report->add_option("--clickhouse", reportUrl, "The ClickHouse server's HTTP address")->required();
+    report->add_option("--table", reportTable, "The events table (default pantrylab.events)");
+    report->add_option("--out", reportOut, "Where the page goes (default report.html)");
+    CLI::App* sim = app.add_subcommand(
+        "analytics-sim", "Send the events of synthetic players to ClickHouse and print the ingestion rate");
+    AnalyticsSimSettings simSettings;
+    sim->add_option("--installs", simSettings.installs, "Installations to simulate (default 1000)")
+        ->check(CLI::PositiveNumber);
+    sim->add_option("--days", simSettings.days, "Days of play (default 30)")->check(CLI::Range(1, 3650));
+    sim->add_option("--clickhouse", simSettings.clickHouseUrl, "The ClickHouse server's HTTP address")
+        ->required();
+    sim->add_option("--table", simSettings.table, "The events table (default pantrylab.events)");
+    sim->add_option("--seed", simSettings.seed, "Seed of the players (default 1)");
+    sim->add_option("--batch-rows", simSettings.batchRows, "Rows in one INSERT (default 20000)")
+        ->check(CLI::Range(1, 10'000'000));
+    sim->add_option("--threads", simSettings.threads, "Senders at once (default 4)")
+        ->check(CLI::Range(1, 64));
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -92,6 +116,12 @@ int main(int argc, char** argv) {
     try {
         std::filesystem::path bundled = PANTRYLAB_CONTENT_DIR;
         options.contentDir = Platform::Paths::ContentDirectory(contentDir, bundled);
+        if (sim->parsed()) {
+            return RunAnalyticsSimCommand(simSettings, std::cout, std::cerr);
+        }
+        if (report->parsed()) {
+            return RunReportCommand(reportUrl, reportTable, reportOut, std::cerr);
+        }
         if (check->parsed()) {
             return RunCheckCommand(options.contentDir, std::cout, std::cerr);
         }

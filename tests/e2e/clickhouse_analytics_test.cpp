@@ -100,6 +100,57 @@ TEST_F(ClickHouseAnalyticsTest, EveryEventOfTheGameIsCountedOnceThroughOutagesAn
     const std::size_t events = static_cast<std::size_t>(std::count(logged.begin(), logged.end(), '\n'));
     EXPECT_EQ(server->Query("SELECT uniqExact(install_id, seq), uniqExact(install_id) FROM pantrylab.events"),
               std::to_string(events) + "\t1\n");
+
+    // The designers' report on that data: every chart drawn, each with its reading, nothing fetched.
+    const std::filesystem::path page = logDir.Path() / "report.html";
+    ASSERT_EQ(Pantrylab("report --clickhouse " + server->Url() + " --out " + page.string()), 0)
+        << Platform::Testing::ReadFile(logDir.Path() / "out.txt");
+    const std::string html = Platform::Testing::ReadFile(page);
+    for (const char* reading : {"1 players reached level 1; 1 finished level 4 (100 %).",
+                                "Day-1 retention not yet known", "Nobody has stopped yet."}) {
+        EXPECT_NE(html.find(reading), std::string::npos) << reading;
+    }
+    std::size_t charts = 0;
+    for (std::size_t at = html.find("<section>"); at != std::string::npos;
+         at = html.find("<section>", at + 1)) {
+        const std::size_t end = html.find("</section>", at);
+        const std::string section = html.substr(at, end - at);
+        EXPECT_NE(section.find("<p class=\"reading\">"), std::string::npos);
+        EXPECT_NE(section.find("<svg"), std::string::npos);
+        EXPECT_NE(section.find("<polyline"), std::string::npos);  // axes, bars or lines
+        ++charts;
+    }
+    EXPECT_EQ(charts, 6u);
+    // The funnel's bars: four levels reached and four finished, beside the two swatches of the legend.
+    const std::string funnel = html.substr(0, html.find("</section>"));
+    const auto count = [&](const std::string& text) {
+        std::size_t found = 0;
+        for (std::size_t at = funnel.find(text); at != std::string::npos; at = funnel.find(text, at + 1)) {
+            ++found;
+        }
+        return found;
+    };
+    EXPECT_EQ(count("fill=\"#4C78A8\""), 5u);
+    EXPECT_EQ(count("fill=\"#F58518\""), 5u);
+    EXPECT_EQ(html.find(" src="), std::string::npos);
+}
+
+TEST_F(ClickHouseAnalyticsTest, SimulatedPlayersGoInThroughTheUploaderAndEveryOneIsCounted) {
+    ASSERT_EQ(Pantrylab("analytics-sim --installs 300 --days 10 --batch-rows 500 --threads 3 --clickhouse " +
+                        server->Url()),
+              0);
+    const std::string printed = Platform::Testing::ReadFile(logDir.Path() / "out.txt");
+    const std::size_t from = printed.find("300 installs, ");
+    ASSERT_NE(from, std::string::npos) << printed;
+    const std::string events = printed.substr(from + 14, printed.find(' ', from + 14) - from - 14);
+    EXPECT_EQ(server->Query("SELECT count(), uniqExact(install_id) FROM pantrylab.events"),
+              events + "\t300\n");
+    // Every player starts level 1 on the first day, and some stall somewhere.
+    EXPECT_EQ(server->Query("SELECT count() FROM pantrylab.events WHERE event = 'Retentionsd_0_day'"),
+              "300\n");
+    EXPECT_NE(
+        server->Query("SELECT countIf(event = 'Level_start' AND attempt > 1) > 0 FROM pantrylab.events"),
+        "0\n");
 }
 
 }  // namespace
