@@ -28,16 +28,16 @@ constexpr const char* FUNNEL_SQL =
     "GROUP BY level ORDER BY level";
 
 // How long each level took: from the installation's level event before its finish (the level's start,
-// or the finish of the level before) to the finish. Each event counts once (grouped by its key).
+// or the finish of the level before) to the finish. A copy of an event is the same tuple, so
+// groupUniqArray keeps each event once.
 constexpr const char* TIME_SQL =
     "SELECT step.1 AS level, quantileExact(0.5)(step.2), quantileExact(0.9)(step.2) FROM ("
-    "SELECT arrayJoin(arrayFilter(x -> x.1 > 0, arrayMap(i -> if(events[i].3 = 'Level_finish' AND i > 1, "
+    "SELECT arrayJoin(arrayFilter(x -> x.1 > 0, arrayMap(i -> if(events[i].3 AND i > 1, "
     "(toInt32(events[i].4), toFloat64(events[i].2 - events[i - 1].2) / 1000), (toInt32(0), toFloat64(0))), "
     "arrayEnumerate(events)))) AS step FROM ("
-    "SELECT arraySort(groupArray((seq, ms, name, level))) AS events FROM ("
-    "SELECT install_id, seq, any(time_ms) AS ms, any(event) AS name, any(level_num) AS level "
-    "FROM {T} WHERE event IN ('Level_start', 'Level_finish') AND level_num > 0 GROUP BY install_id, seq) "
-    "GROUP BY install_id)) GROUP BY level ORDER BY level";
+    "SELECT arraySort(groupUniqArray((seq, time_ms, event = 'Level_finish', level_num))) AS events "
+    "FROM {T} WHERE event IN ('Level_start', 'Level_finish') AND level_num > 0 GROUP BY install_id)) "
+    "GROUP BY level ORDER BY level";
 
 // Runs a player took to finish a level: the highest "attempt" of its starts, 1 when it was reached
 // within a run.
@@ -51,11 +51,10 @@ constexpr const char* ATTEMPTS_SQL =
 // Each interstitial belongs to the level of the last level event before it in its installation.
 constexpr const char* INTERSTITIALS_SQL =
     "SELECT arrayElement(arrayFilter(e -> e.1 < shown, levels), -1).2 AS level, count() FROM ("
-    "SELECT arraySort(groupArrayIf((seq, level), name != 'Interstitial_show')) AS levels, "
-    "groupArrayIf(seq, name = 'Interstitial_show') AS shows FROM ("
-    "SELECT install_id, seq, any(event) AS name, any(level_num) AS level FROM {T} "
-    "WHERE event IN ('Level_start', 'Level_finish', 'Interstitial_show') GROUP BY install_id, seq) "
-    "GROUP BY install_id) ARRAY JOIN shows AS shown GROUP BY level ORDER BY level";
+    "SELECT arraySort(groupUniqArrayIf((seq, level_num), event != 'Interstitial_show')) AS levels, "
+    "groupUniqArrayIf(seq, event = 'Interstitial_show') AS shows FROM {T} "
+    "WHERE event IN ('Level_start', 'Level_finish', 'Interstitial_show') GROUP BY install_id) "
+    "ARRAY JOIN shows AS shown GROUP BY level ORDER BY level";
 
 constexpr const char* RETENTION_SQL =
     "SELECT toString(first_day), count(), countIf(has(days, first_day + 1)), countIf(has(days, first_day + "
