@@ -66,6 +66,12 @@ constexpr const char* TOTALS_SQL =
     "SELECT uniqExact(install_id), uniqExact(install_id, seq), toString(min(toDate(time))), "
     "toString(max(toDate(time))) FROM {T}";
 
+// A level number of an answer; 0 (no level) for anything that is not one.
+int LevelNumber(const nlohmann::json& value) {
+    const double number = ClickHouseQuery::Number(value);
+    return std::isfinite(number) && number >= 0 && number <= 1'000'000 ? static_cast<int>(number) : 0;
+}
+
 }  // namespace
 
 DesignersReport DesignersReport::Collect(const ClickHouseQuery& clickHouse, const std::string& table) {
@@ -75,37 +81,37 @@ DesignersReport DesignersReport::Collect(const ClickHouseQuery& clickHouse, cons
 
     const std::vector<Q::Row> totals = rows(TOTALS_SQL);
     if (!totals.empty() && totals[0].size() == 4) {
-        report.installs = Q::Number(totals[0][0]);
-        report.events = Q::Number(totals[0][1]);
-        report.firstDay = totals[0][2].get<std::string>();
-        report.lastDay = totals[0][3].get<std::string>();
+        report.installs = Q::Number(totals[0].at(0));
+        report.events = Q::Number(totals[0].at(1));
+        report.firstDay = totals[0].at(2).is_string() ? totals[0].at(2).get<std::string>() : "";
+        report.lastDay = totals[0].at(3).is_string() ? totals[0].at(3).get<std::string>() : "";
     }
 
     std::map<int, Level> levels;
     for (const Q::Row& row : rows(FUNNEL_SQL)) {
-        if (Q::Number(row[3]) <= 0) {
+        if (Q::Number(row.at(3)) <= 0) {
             continue;
         }
-        Level& level = levels[static_cast<int>(Q::Number(row[0]))];
-        level.started = Q::Number(row[1]);
-        level.finished = Q::Number(row[2]);
+        Level& level = levels[LevelNumber(row.at(0))];
+        level.started = Q::Number(row.at(1));
+        level.finished = Q::Number(row.at(2));
         level.medianSeconds = level.p90Seconds = level.medianAttempts = level.p90Attempts = NONE;
     }
     for (const Q::Row& row : rows(TIME_SQL)) {
-        if (auto it = levels.find(static_cast<int>(Q::Number(row[0]))); it != levels.end()) {
-            it->second.medianSeconds = Q::Number(row[1]);
-            it->second.p90Seconds = Q::Number(row[2]);
+        if (auto it = levels.find(LevelNumber(row.at(0))); it != levels.end()) {
+            it->second.medianSeconds = Q::Number(row.at(1));
+            it->second.p90Seconds = Q::Number(row.at(2));
         }
     }
     for (const Q::Row& row : rows(ATTEMPTS_SQL)) {
-        if (auto it = levels.find(static_cast<int>(Q::Number(row[0]))); it != levels.end()) {
-            it->second.medianAttempts = Q::Number(row[1]);
-            it->second.p90Attempts = Q::Number(row[2]);
+        if (auto it = levels.find(LevelNumber(row.at(0))); it != levels.end()) {
+            it->second.medianAttempts = Q::Number(row.at(1));
+            it->second.p90Attempts = Q::Number(row.at(2));
         }
     }
     for (const Q::Row& row : rows(INTERSTITIALS_SQL)) {
-        if (auto it = levels.find(static_cast<int>(Q::Number(row[0]))); it != levels.end()) {
-            it->second.interstitials = Q::Number(row[1]);
+        if (auto it = levels.find(LevelNumber(row.at(0))); it != levels.end()) {
+            it->second.interstitials = Q::Number(row.at(1));
         }
     }
     for (auto& [number, level] : levels) {
@@ -115,8 +121,8 @@ DesignersReport DesignersReport::Collect(const ClickHouseQuery& clickHouse, cons
 
     for (const Q::Row& row : rows(RETENTION_SQL)) {
         Cohort cohort;
-        cohort.firstDay = row[0].get<std::string>();
-        cohort.installs = Q::Number(row[1]);
+        cohort.firstDay = row.at(0).is_string() ? row.at(0).get<std::string>() : "";
+        cohort.installs = Q::Number(row.at(1));
         // Days are compared as text: YYYY-MM-DD sorts as dates do.
         const auto daysLater = [&](int days) {
             std::tm date{};
@@ -129,8 +135,8 @@ DesignersReport DesignersReport::Collect(const ClickHouseQuery& clickHouse, cons
             std::strftime(text, sizeof text, "%Y-%m-%d", &utc);
             return std::string(text);
         };
-        cohort.day1 = daysLater(1) <= report.lastDay ? Q::Number(row[2]) / cohort.installs : NONE;
-        cohort.day7 = daysLater(7) <= report.lastDay ? Q::Number(row[3]) / cohort.installs : NONE;
+        cohort.day1 = daysLater(1) <= report.lastDay ? Q::Number(row.at(2)) / cohort.installs : NONE;
+        cohort.day7 = daysLater(7) <= report.lastDay ? Q::Number(row.at(3)) / cohort.installs : NONE;
         report.cohorts.push_back(cohort);
     }
     return report;

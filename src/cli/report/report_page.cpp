@@ -97,9 +97,8 @@ std::string Funnel(const DesignersReport& report) {
         const DesignersReport::Level& last = *Highest(
             levels, [](const auto& l) { return l.finished > 0 ? l.number : 0.0; },
             [](const auto&) { return 0; });
-        reading = std::to_string(static_cast<long>(first.started)) + " players reached level " +
-                  std::to_string(first.number) + "; " + std::to_string(static_cast<long>(last.finished)) +
-                  " finished level " + std::to_string(last.number) + " (" +
+        reading = Fixed(first.started, 0) + " players reached level " + std::to_string(first.number) + "; " +
+                  Fixed(last.finished, 0) + " finished level " + std::to_string(last.number) + " (" +
                   Percent(first.started > 0 ? last.finished / first.started : 0.0) + ").";
     }
     const ChartSpec spec{"Level funnel",

@@ -24,8 +24,7 @@ std::string Seconds(std::chrono::milliseconds delay) {
 }
 
 // ClickHouse's error codes for input it cannot read: the batch itself is at fault, so sending it
-// again cannot help. Codes for a missing table, a wrong user or an overloaded server are not here:
-// those are mended on the server, and the batch is sent again once they are.
+// again cannot help, even when the server answers them with a 500.
 constexpr int CLICKHOUSE_DATA_ERRORS[] = {
     6,    // CANNOT_PARSE_TEXT
     26,   // CANNOT_PARSE_QUOTED_STRING
@@ -40,6 +39,19 @@ constexpr int CLICKHOUSE_DATA_ERRORS[] = {
     72,   // CANNOT_PARSE_NUMBER
     117,  // INCORRECT_DATA
     131,  // TOO_LARGE_STRING_SIZE
+};
+// ClickHouse's codes for a server not yet set up for the game (a 4xx all the same): a missing table
+// or a refused user is mended on the server, and every batch would be lost until then.
+constexpr int CLICKHOUSE_SETUP_ERRORS[] = {
+    60,   // UNKNOWN_TABLE
+    81,   // UNKNOWN_DATABASE
+    164,  // READONLY
+    192,  // UNKNOWN_USER
+    193,  // WRONG_PASSWORD
+    194,  // REQUIRED_PASSWORD
+    195,  // IP_ADDRESS_NOT_ALLOWED
+    497,  // ACCESS_DENIED
+    516,  // AUTHENTICATION_FAILED
 };
 
 // The error code at the start of a ClickHouse exception text ("Code: 27, e.displayText() = ..."), or -1.
@@ -60,8 +72,11 @@ bool IsPermanentRejection(const HttpResponse& response, AnalyticsServiceConfig::
     }
     if (format == AnalyticsServiceConfig::Format::ClickHouse) {
         const int code = ClickHouseErrorCode(response.body);
-        if (code >= 0) {
-            return std::ranges::find(CLICKHOUSE_DATA_ERRORS, code) != std::end(CLICKHOUSE_DATA_ERRORS);
+        if (std::ranges::find(CLICKHOUSE_DATA_ERRORS, code) != std::end(CLICKHOUSE_DATA_ERRORS)) {
+            return true;
+        }
+        if (std::ranges::find(CLICKHOUSE_SETUP_ERRORS, code) != std::end(CLICKHOUSE_SETUP_ERRORS)) {
+            return false;
         }
     }
     return response.status >= 400 && response.status < 500 && response.status != 408 &&

@@ -18,8 +18,9 @@ namespace Platform {
 // POST, as {"events":[record, ...]} or, to a ClickHouse server, as one INSERT ... FORMAT JSONEachRow
 // with a row per event keyed by (install id, sequence id), so that a batch sent twice collapses into
 // one. A 2xx answer removes the batch from the queue; a permanent rejection (a 4xx other than 408 and
-// 429, or a ClickHouse answer that the data cannot be parsed) drops it with one error line; anything
-// else leaves it there and retries with exponential back-off. Events left over from an earlier run
+// 429, or a ClickHouse answer that the data cannot be parsed, but not one that its table or user is
+// missing) drops it with one error line; anything else leaves it there and retries with exponential
+// back-off. Events left over from an earlier run
 // are sent first.
 class AnalyticsUploader {
 public:

@@ -123,6 +123,8 @@ TEST_F(AnalyticsUploadFixture, APermanentRejectionDropsItsBatchAndLaterBatchesSt
         // ClickHouse answers some input it cannot read with a 500; its error code tells.
         {Format::ClickHouse, 500, parseError, true},
         {Format::ClickHouse, 404, missingTable, false},
+        {Format::ClickHouse, 401, "Code: 192, e.displayText() = DB::Exception: Unknown user game", false},
+        {Format::ClickHouse, 400, "Code: 62, e.displayText() = DB::Exception: Syntax error", true},
         {Format::ClickHouse, 503, "", false},
     };
     for (const Case& test : cases) {
@@ -143,7 +145,7 @@ TEST_F(AnalyticsUploadFixture, APermanentRejectionDropsItsBatchAndLaterBatchesSt
         EXPECT_EQ(collector.Bodies().size(), test.dropped ? 2u : 3u);
         EXPECT_EQ(log.Contains("rejected 1 events (HTTP " + std::to_string(test.status), LogLevel::Error),
                   test.dropped);
-        if (test.format == Format::ClickHouse && test.dropped) {
+        if (test.body == parseError) {
             EXPECT_TRUE(log.Contains("Cannot parse input: expected \" before: x); they are dropped"));
         }
     }

@@ -24,12 +24,16 @@ TEST(ServiceSettingsTest, FieldsAreReadAndBadOnesNamed) {
     TempDirectory content;
     WriteFile(content.Path() / ServiceSettings::FILE_NAME,
               R"({"remoteSettings": {"url": "https://config.example.com/r.json", "timeoutSeconds": 2.5},
-                  "analytics": {"batchSize": 7, "firstRetryDelaySeconds": 0.5}})");
+                  "analytics": {"batchSize": 7, "firstRetryDelaySeconds": 0.5,
+                                "clickHouseUrl": "http://127.0.0.1:8123/", "clickHouseTable": "studio.events"}})");
     const ServiceSettings settings = ServiceSettings::Read(content.Path(), content.Path());
     EXPECT_EQ(settings.remoteSettings.url, "https://config.example.com/r.json");
     EXPECT_EQ(settings.remoteSettings.timeout, std::chrono::milliseconds(2500));
     EXPECT_EQ(settings.analytics.batchSize, 7u);
     EXPECT_EQ(settings.analytics.firstRetryDelay, std::chrono::milliseconds(500));
+    EXPECT_EQ(settings.analytics.collectorUrl, "http://127.0.0.1:8123/");
+    EXPECT_EQ(settings.analytics.format, AnalyticsServiceConfig::Format::ClickHouse);
+    EXPECT_EQ(settings.analytics.clickHouseTable, "studio.events");
 
     struct Case {
         const char* text;
@@ -39,6 +43,7 @@ TEST(ServiceSettingsTest, FieldsAreReadAndBadOnesNamed) {
          "services.json:1:29: /analytics/batchSize: expected a whole number from 1 to 100000, found 0"},
         {R"({"remoteSettings": {"url": 5}})",
          "services.json:1:28: /remoteSettings/url: expected a URL string"},
+        {R"({"analytics": {"clickHouseTable": 3}})", "/analytics/clickHouseTable: expected a table name"},
         {R"({"remoteSettings": []})", "services.json:1:20: /remoteSettings: expected an object"},
         {R"({"analytics": {"uploadDelaySeconds": -1}})",
          "/analytics/uploadDelaySeconds: expected a number of"},
