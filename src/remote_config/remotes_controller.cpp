@@ -56,7 +56,8 @@ Platform::Task RemotesController::Configure(std::function<void(bool)> onConfigur
     const double startTime = clock.RealtimeSinceStartup();
     const std::string& readinessKey = _settings->Key();
     co_await Platform::WaitUntil([this, &clock, startTime, &readinessKey] {
-        return _remoteSettings->HasKey(readinessKey) || clock.RealtimeSinceStartup() - startTime > _maxDelay;
+        return !_remoteSettings->FetchUnderWay() || _remoteSettings->HasKey(readinessKey) ||
+               clock.RealtimeSinceStartup() - startTime > _maxDelay;
     });
     co_await Platform::EndOfFrame();
     const bool fromServer = _remoteSettings->HasKey(readinessKey);

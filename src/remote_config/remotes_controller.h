@@ -15,10 +15,12 @@
 
 namespace Game::Remote {
 
-// Fills every remote value record once at start-up: it waits, checking once per frame, until the
-// remote settings hold the readiness record's key or `maxDelay` seconds of real time have passed,
-// then at the end of that frame fills the records in list order and reports whether the server's
-// values had arrived. Lives in the start scene for the whole run.
+// Fills every remote value record once at start-up. While a fetch of the remote settings is under way
+// it waits, checking once per frame, until they hold the readiness record's key, the fetch ends or
+// `maxDelay` seconds of real time have passed; with no fetch under way there is nothing to wait for.
+// At the end of that frame it fills the records in list order (from the server's answer, the cached
+// one or the defaults) and reports whether the readiness key is present. Lives in the start scene for
+// the whole run.
 class RemotesController final : public SingletonBehaviour<RemotesController> {
 public:
     static constexpr std::string_view REMOTES_CONFIGURED_KEY = "REMOTES_CONFIGURED_KEY";

@@ -74,6 +74,7 @@ public:
             for (const auto& [key, value] : remoteValues) {
                 remote->Set(key, value);
             }
+            remote->SetFetchUnderWay(remoteFetchUnderWay);
             services.remoteSettings = std::move(remote);
             auto fakeAnalytics = std::make_unique<Analytics::Testing::FakeAnalyticsService>();
             analytics = fakeAnalytics.get();
@@ -131,6 +132,8 @@ public:
     int flushes = 0;
     // Values the fake remote settings hold when a run starts.
     std::vector<std::pair<std::string, Remote::Testing::FakeRemoteSettings::Value>> remoteValues;
+    // Whether the fake remote settings say a fetch is under way when a run starts.
+    bool remoteFetchUnderWay = false;
     Remote::Testing::FakeRemoteSettings* remoteSettings = nullptr;
     Analytics::Testing::FakeAnalyticsService* analytics = nullptr;
     std::vector<std::pair<std::string, double>> loadedAt;

@@ -96,13 +96,27 @@ TEST_F(GameApplicationTest, StartUpRunsItsStepsInOrderAndReportsTheGroupOnce) {
 }
 
 TEST_F(GameApplicationTest, WithoutTheServersAnswerTheGameStartsOnceTheWaitGivesUp) {
+    installation.remoteFetchUnderWay = true;
     installation.Launch();
     ASSERT_TRUE(installation.RunUntilMainSceneLoads());
-    // The start scene's controller waits at most 2 s of real time, which advances with the frames here.
-    EXPECT_GT(installation.MainSceneLoadTime(), 2.0 + ApplicationManager::CREATE_GAME_DELAY - 1e-6);
-    EXPECT_LT(installation.MainSceneLoadTime(), 2.0 + ApplicationManager::CREATE_GAME_DELAY + 0.1);
+    // The start scene's controller waits at most 3 s of real time, which advances with the frames here.
+    EXPECT_GT(installation.MainSceneLoadTime(), 3.0 + ApplicationManager::CREATE_GAME_DELAY - 1e-6);
+    EXPECT_LT(installation.MainSceneLoadTime(), 3.0 + ApplicationManager::CREATE_GAME_DELAY + 0.1);
     EXPECT_TRUE(Remote::RemotesController::Instance() != nullptr);
     EXPECT_EQ(installation.app->Preferences().GetString(ApplicationManager::GROUP_ID_KEY, "none"), "0");
+}
+
+TEST_F(GameApplicationTest, WithNoFetchUnderWayTheMainSceneLoadsAfterTheShortDelay) {
+    // No address configured: nothing can arrive, so the defaults are filled at the end of frame 2.
+    Platform::CaptureLogSink log;
+    installation.Launch();
+    ASSERT_TRUE(installation.RunUntilMainSceneLoads());
+    const double filledAt = 2 * GameInstallation::FRAME;
+    EXPECT_GE(installation.MainSceneLoadTime(), filledAt + ApplicationManager::CREATE_GAME_DELAY - 1e-6);
+    EXPECT_LT(installation.MainSceneLoadTime(),
+              filledAt + ApplicationManager::CREATE_GAME_DELAY + 2 * GameInstallation::FRAME);
+    EXPECT_EQ(installation.app->Preferences().GetString(ApplicationManager::GROUP_ID_KEY, "none"), "0");
+    EXPECT_GT(LineOf(log, "SceneLoader: loaded MainScene"), LineOf(log, ">>>>>>>>>0"));
 }
 
 TEST_F(GameApplicationTest, ALevelChangeBuildsANewSceneScopeAndKeepsTheProfile) {

@@ -102,8 +102,9 @@ TEST_F(AutoplayCommandTest, BadOptionsAndAnExhaustedBudgetEndWithTheReason) {
         {"autoplay --levels many --headless", 105, "--levels: expected a whole number of levels"},
         {"autoplay --frame-budget -5 --headless", 105, "--frame-budget: expected a whole number of frames"},
         {"autoplay --frames 100 --headless", 2, "--frame-budget"},
-        {"autoplay --frame-budget 30 --headless", 1,
-         "autoplay: the first level was not completed within 30 frames"},
+        // The level's scene loads some 20 frames after launch.
+        {"autoplay --frame-budget 10 --headless", 1,
+         "autoplay: the first level was not completed within 10 frames"},
         // Enough to start the first level, not to finish it.
         {"autoplay --frame-budget 400 --headless", 1,
          "autoplay: level 1 was not completed within 400 frames ("},

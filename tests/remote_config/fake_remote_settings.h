@@ -9,13 +9,17 @@
 
 namespace Game::Remote::Testing {
 
-// Remote settings held in memory: a test sets values and counts the reads.
+// Remote settings held in memory: a test sets values, says whether a fetch is under way, and counts the
+// reads.
 class FakeRemoteSettings final : public Platform::IRemoteSettings {
 public:
     using Value = std::variant<bool, int, float, std::string>;
 
     void Set(const std::string& key, Value value) { _values[key] = std::move(value); }
 
+    void SetFetchUnderWay(bool underWay) { _fetchUnderWay = underWay; }
+
+    bool FetchUnderWay() const override { return _fetchUnderWay; }
     bool HasKey(std::string_view key) const override { return _values.find(key) != _values.end(); }
     int GetInt(std::string_view key, int defaultValue) const override { return Read(key, defaultValue); }
     float GetFloat(std::string_view key, float defaultValue) const override {
@@ -41,6 +45,7 @@ private:
     }
 
     std::map<std::string, Value, std::less<>> _values;
+    bool _fetchUnderWay = false;
     mutable int _reads = 0;
 };
 

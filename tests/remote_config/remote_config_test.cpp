@@ -75,7 +75,8 @@ TEST(RemoteConfigTest, ReadingAnUnfilledValueNamesItsKey) {
     EXPECT_THROW(Settings::RemoteValues(&level, nullptr, &level, &on, &on, &on, &on), std::invalid_argument);
 }
 
-// Frames of a fixed length on a real frame loop, as the game runs them.
+// Frames of a fixed length on a real frame loop, as the game runs them; a fetch is under way unless a
+// test says otherwise.
 struct RemotesControllerFixture : ::testing::Test {
     Platform::FrameLoop loop;
     Platform::MemoryPreferenceStore preferences;
@@ -89,6 +90,7 @@ struct RemotesControllerFixture : ::testing::Test {
     RemotesControllerFixture() {
         controller.Construct(settings, preferences, loop.GetScheduler(), {&cooldown, &mediator}, &ready,
                              3.0f);
+        settings.SetFetchUnderWay(true);
     }
     void Initialize() {
         controller.Initialize([this](bool fromServer) { reported = fromServer; });
@@ -127,6 +129,36 @@ TEST_F(RemotesControllerFixture, AnAnswerDuringTheWaitEndsItInTheFrameItIsSeen) 
     loop.Step(0.5f);
     EXPECT_EQ(reported, true);
     EXPECT_EQ(cooldown.Value(), 25);
+}
+
+TEST_F(RemotesControllerFixture, WithNoFetchUnderWayTheRecordsAreFilledAtTheEndOfTheFirstFrame) {
+    // Nothing can arrive, so the values at hand are used at once: a cached answer's, or the defaults.
+    for (bool cachedReadiness : {false, true}) {
+        SCOPED_TRACE(cachedReadiness ? "a cached answer" : "no cached answer");
+        RemoteConfigInt record{"interstitial_cooldown_seconds", 45};
+        FakeRemoteSettings cache;
+        if (cachedReadiness) {
+            cache.Set("remote_settings_ready", true);
+            cache.Set("interstitial_cooldown_seconds", 30);
+        }
+        RemotesController quick;
+        quick.Construct(cache, preferences, loop.GetScheduler(), {&record}, &ready, 3.0f);
+        std::optional<bool> quickReport;
+        quick.Initialize([&quickReport](bool fromServer) { quickReport = fromServer; });
+        loop.Step(0.5f);
+        EXPECT_EQ(quickReport, cachedReadiness);
+        EXPECT_EQ(record.Value(), cachedReadiness ? 30 : 45);
+    }
+}
+
+TEST_F(RemotesControllerFixture, AFetchThatEndsWithoutAnAnswerEndsTheWaitInTheFrameItEnds) {
+    Initialize();
+    loop.Step(0.5f);
+    EXPECT_FALSE(reported.has_value());
+    settings.SetFetchUnderWay(false);
+    loop.Step(0.5f);
+    EXPECT_EQ(reported, false);
+    EXPECT_EQ(cooldown.Value(), 45);
 }
 
 TEST_F(RemotesControllerFixture, IsConfiguredOnlyReadsAKeyThatNothingWrites) {

@@ -11,6 +11,9 @@ class IRemoteSettings {
 public:
     virtual ~IRemoteSettings() = default;
 
+    // Whether a fetch of the server's values has started and not yet been handled; without one, no
+    // value can change by waiting.
+    virtual bool FetchUnderWay() const = 0;
     // Whether the settings hold a value for `key` (of any type).
     virtual bool HasKey(std::string_view key) const = 0;
     // The whole number under `key` if it fits a 32-bit int, else `defaultValue`.

@@ -47,6 +47,7 @@ public:
     // once when there is no URL.
     bool FetchDone() const { return _fetchDone; }
 
+    bool FetchUnderWay() const override { return _fetchStarted && !_fetchDone; }
     bool HasKey(std::string_view key) const override { return _table.HasKey(key); }
     int GetInt(std::string_view key, int defaultValue) const override {
         return _table.GetInt(key, defaultValue);

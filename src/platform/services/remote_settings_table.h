@@ -21,6 +21,8 @@ public:
     // The table of a JSON object text; none, with the reason in `problem`, for text that is not one.
     static std::optional<RemoteSettingsTable> Parse(std::string_view text, std::string& problem);
 
+    // A table is one answer already received.
+    bool FetchUnderWay() const override { return false; }
     bool HasKey(std::string_view key) const override;
     int GetInt(std::string_view key, int defaultValue) const override;
     float GetFloat(std::string_view key, float defaultValue) const override;
