@@ -5,6 +5,8 @@
 
 #include "app/main_scene_installer.h"
 #include "app/project_installer.h"
+#include "app/start_splash.h"
+#include "game/misc/player_profile.h"
 #include "game/ui/cooking_table_ui_components.h"
 #include "game/ui/inventory_ui_components.h"
 #include "game/ui/screens_ui_components.h"
@@ -73,6 +75,7 @@ GameApplication::GameApplication(GameApplicationSettings settings, const Service
                                          APPLICATION_VERSION);
         _analyticsSaves = std::make_unique<AnalyticsSavesEntries>(*_saves, _engine->GetClock());
         BuildProjectScope();
+        _mainScenePreloader = MainScenePreloader();
         RegisterComponents();
         _sceneLoaded =
             _engine->Scenes().SubscribeSceneLoaded([this](Platform::Scene& scene) { OnSceneLoaded(scene); });
@@ -161,6 +164,32 @@ void GameApplication::RegisterComponents() {
             installer.SetReferences(references);
         });
     _serviceComponents->Register(registry);
+    registry.Register<StartSplash>("StartSplash", [this](StartSplash& splash, Platform::ComponentProperties& p) {
+        splash.SetCanvas(&p.GetRequiredRef<Platform::Canvas>("canvas"));
+        splash.SetProgressLine(&p.GetRequiredRef<Platform::Image>("progressLine"));
+        splash.Construct(_mainScenePreloader.get(), _engine->Renderer(), _engine->Scenes(), MAIN_SCENE_NAME);
+    });
+}
+
+std::unique_ptr<Platform::ScenePreloader> GameApplication::MainScenePreloader() {
+    std::vector<std::string> icons;
+    const Settings::Ingredients& ingredients = _content->ingredients;
+    const auto addIcon = [&icons](const Settings::IIngredient* ingredient) {
+        if (ingredient != nullptr) {
+            icons.push_back(ingredient->Icon());
+        }
+    };
+    addIcon(ingredients.Trash());
+    if (const Settings::LevelSettings* level = _project->Resolve<Misc::PlayerProfile>().CurrentLevel()) {
+        for (const std::string& id : level->StartIngredientIds()) {
+            addIcon(ingredients.GetIngredient(id));
+        }
+        for (const std::string& id : level->QuestResultIngredients()) {
+            addIcon(ingredients.GetIngredient(id));
+        }
+    }
+    return std::make_unique<Platform::ScenePreloader>(_settings.contentDir, GameApplicationSettings::MAIN_SCENE_FILE,
+                                                      _engine->Templates(), std::move(icons));
 }
 
 GameApplication::ServiceFactory GameApplication::CreateDefaultServices(

@@ -15,6 +15,7 @@
 #include "game/settings/content_loader.h"
 #include "platform/engine/engine.h"
 #include "platform/injection/di_container.h"
+#include "platform/scene/scene_preloader.h"
 #include "platform/services/ad_network/ad_network.h"
 #include "platform/services/ad_network/simulated_ad_network_settings.h"
 #include "platform/services/analytics_service.h"
@@ -119,6 +120,8 @@ public:
 private:
     void BuildProjectScope();
     void RegisterComponents();
+    // What the first level's scene will draw: its scene file's assets and its items' icons.
+    std::unique_ptr<Platform::ScenePreloader> MainScenePreloader();
     void OnSceneLoaded(Platform::Scene& scene);
     void OnSceneUnloaded(const Platform::Scene& scene);
 
@@ -134,6 +137,8 @@ private:
     Analytics::AmplitudeController _amplitude;
     std::unique_ptr<Platform::DiContainer> _project;
     std::unique_ptr<ServiceComponents> _serviceComponents;
+    // Loaded ahead, by the start scene's splash, while start-up waits.
+    std::unique_ptr<Platform::ScenePreloader> _mainScenePreloader;
     std::unique_ptr<Installers::MainSceneScope> _sceneScope;
     Platform::SceneSubscription _sceneLoaded;
     Platform::SceneSubscription _sceneUnloaded;

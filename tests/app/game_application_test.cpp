@@ -15,6 +15,8 @@
 #include "game/ui/level_completed_window.h"
 #include "game/ui/start_game_window.h"
 #include "platform/core/log.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/image.h"
 #include "remote_config/remotes_controller.h"
 
 namespace Game::Testing {
@@ -117,6 +119,36 @@ TEST_F(GameApplicationTest, WithNoFetchUnderWayTheMainSceneLoadsAfterTheShortDel
               filledAt + ApplicationManager::CREATE_GAME_DELAY + 2 * GameInstallation::FRAME);
     EXPECT_EQ(installation.app->Preferences().GetString(ApplicationManager::GROUP_ID_KEY, "none"), "0");
     EXPECT_GT(LineOf(log, "SceneLoader: loaded MainScene"), LineOf(log, ">>>>>>>>>0"));
+}
+
+TEST_F(GameApplicationTest, TheFirstFrameShowsTheSplashWhichLoadsTheLevelAheadAndHidesWithIt) {
+    GameApplication& app = installation.Launch();
+    Platform::Scene* start = app.Engine().Scenes().FindScene(GameApplication::START_SCENE_NAME);
+    Platform::SceneObject* splash = start->Find("Splash");
+    ASSERT_NE(splash, nullptr);
+    auto* line = start->Find("Splash/ProgressTrack/ProgressLine")->GetComponent<Platform::Image>();
+    EXPECT_EQ(line->FillAmount(), 0.0f);
+
+    installation.Frames(1);
+    const Platform::RenderStats& drawn = app.Engine().Renderer().Stats();
+    EXPECT_GE(drawn.images, 1) << "the logo";
+    EXPECT_GE(drawn.texts, 1) << "the title";
+    EXPECT_GE(drawn.rects, 2) << "the progress line and its track";
+    EXPECT_GT(line->FillAmount(), 0.0f);
+    EXPECT_LT(line->FillAmount(), 1.0f);
+
+    // Everything is loaded ahead before the level's scene loads, and the splash goes with it.
+    while (installation.MainSceneLoads() == 0 && app.Engine().GetClock().FrameCount() < 600) {
+        EXPECT_TRUE(splash->ActiveSelf());
+        installation.Frames(1);
+        if (installation.MainSceneLoads() == 0 && line->FillAmount() == 1.0f) {
+            EXPECT_TRUE(app.Engine().Templates().IsLoaded("templates/inventory.json"));
+            EXPECT_TRUE(app.Engine().Templates().IsLoaded("templates/item_cell.json"));
+        }
+    }
+    ASSERT_EQ(installation.MainSceneLoads(), 1);
+    EXPECT_EQ(line->FillAmount(), 1.0f);
+    EXPECT_FALSE(splash->ActiveSelf());
 }
 
 TEST_F(GameApplicationTest, ALevelChangeBuildsANewSceneScopeAndKeepsTheProfile) {

@@ -46,7 +46,7 @@ public:
     bool SaveScreenshot(const std::string& path) override;
 
     // Counters of the current frame.
-    const RenderStats& Stats() const { return _frameState.Stats(); }
+    const RenderStats& Stats() const override { return _frameState.Stats(); }
 
 private:
     struct StringHash {

@@ -7,6 +7,7 @@
 
 #include "platform/math/color.h"
 #include "platform/math/vector.h"
+#include "platform/render/render_stats.h"
 #include "platform/scene/rect.h"
 
 namespace Platform {
@@ -80,6 +81,13 @@ public:
     // Writes the last frame drawn (as it was before its Present; inside a frame, what is drawn so far) to
     // a PNG file; false with a log line on failure or when the backend has no pixels (headless).
     virtual bool SaveScreenshot(const std::string& path) = 0;
+
+    // Counters of the current frame; after Present, of the frame just shown. A backend that counts
+    // nothing reports zeros.
+    virtual const RenderStats& Stats() const {
+        static const RenderStats none;
+        return none;
+    }
 };
 
 }  // namespace Platform

@@ -70,7 +70,7 @@ public:
     bool SaveScreenshot(const std::string& path) override;
 
     // Counters of the current frame.
-    const RenderStats& Stats() const { return _frameState.Stats(); }
+    const RenderStats& Stats() const override { return _frameState.Stats(); }
     // SDL's name of the renderer in use ("opengl", "software", ...).
     std::string RendererName() const;
     bool IsSoftware() const;

@@ -64,6 +64,7 @@ public:
             DrawCall{DrawCall::Kind::Text, box, style.color, {}, std::string(text), style.size, {}});
     }
     Vector2 MeasureText(std::string_view text, float /*maxWidth*/, const TextStyle& style) override {
+        measured.push_back(style);
         return Vector2{static_cast<float>(text.size()) * style.size * 0.5f, style.size};
     }
     void DrawLine(std::span<const Vector2> points, float thickness, const Color& color) override {
@@ -107,6 +108,8 @@ public:
 
     std::vector<DrawCall> calls;
     std::vector<std::string> loads;
+    // The style of every text measured.
+    std::vector<TextStyle> measured;
     Vector2Int textureSize{64, 64};
 
 private:
