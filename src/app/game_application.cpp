@@ -164,7 +164,8 @@ void GameApplication::RegisterComponents() {
             installer.SetReferences(references);
         });
     _serviceComponents->Register(registry);
-    registry.Register<StartSplash>("StartSplash", [this](StartSplash& splash, Platform::ComponentProperties& p) {
+    registry.Register<StartSplash>("StartSplash", [this](StartSplash& splash,
+                                                         Platform::ComponentProperties& p) {
         splash.SetCanvas(&p.GetRequiredRef<Platform::Canvas>("canvas"));
         splash.SetProgressLine(&p.GetRequiredRef<Platform::Image>("progressLine"));
         splash.Construct(_mainScenePreloader.get(), _engine->Renderer(), _engine->Scenes(), MAIN_SCENE_NAME);
@@ -188,7 +189,8 @@ std::unique_ptr<Platform::ScenePreloader> GameApplication::MainScenePreloader() 
             addIcon(ingredients.GetIngredient(id));
         }
     }
-    return std::make_unique<Platform::ScenePreloader>(_settings.contentDir, GameApplicationSettings::MAIN_SCENE_FILE,
+    return std::make_unique<Platform::ScenePreloader>(_settings.contentDir,
+                                                      GameApplicationSettings::MAIN_SCENE_FILE,
                                                       _engine->Templates(), std::move(icons));
 }
 

@@ -12,11 +12,12 @@ void StartSplash::Construct(Platform::ScenePreloader* preloader, Platform::IRend
                             Platform::SceneManager& scenes, std::string mainSceneName) {
     _preloader = preloader;
     _backend = &backend;
-    _sceneLoaded = scenes.SubscribeSceneLoaded([this, name = std::move(mainSceneName)](Platform::Scene& scene) {
-        if (scene.Name() == name) {
-            GetSceneObject().SetActive(false);
-        }
-    });
+    _sceneLoaded =
+        scenes.SubscribeSceneLoaded([this, name = std::move(mainSceneName)](Platform::Scene& scene) {
+            if (scene.Name() == name) {
+                GetSceneObject().SetActive(false);
+            }
+        });
     ShowProgress();
 }
 
@@ -25,6 +26,11 @@ std::unique_ptr<Platform::Component> StartSplash::Clone() const {
 }
 
 void StartSplash::Update(float /*deltaTime*/) {
+    // The first frame shows the splash as soon as it can; loading ahead starts with the next one.
+    if (!_shown) {
+        _shown = true;
+        return;
+    }
     if (_preloader != nullptr && !_preloader->Done()) {
         const Platform::Canvas* canvas = _canvas.Get();
         _preloader->Step(*_backend, canvas != nullptr ? canvas->ScaleFactor() : 1.0f);

@@ -11,9 +11,9 @@
 
 namespace Game {
 
-// The start scene's look while the game starts: the logo and a progress line. Every frame it loads a
-// few more of what the level's scene will need and shows how far that has come; when the level's scene
-// has loaded, it hides its object for the rest of the run.
+// The start scene's look while the game starts: the logo and a progress line. From its second frame on
+// it loads, every frame, a few more of what the level's scene will need and shows how far that has
+// come; when the level's scene has loaded, it hides its object for the rest of the run.
 class StartSplash final : public Platform::Component {
 public:
     StartSplash() = default;
@@ -43,6 +43,7 @@ private:
     Platform::ScenePreloader* _preloader = nullptr;
     Platform::IRenderBackend* _backend = nullptr;
     Platform::SceneSubscription _sceneLoaded;
+    bool _shown = false;
 };
 
 }  // namespace Game

@@ -133,7 +133,8 @@ TEST_F(GameApplicationTest, TheFirstFrameShowsTheSplashWhichLoadsTheLevelAheadAn
     const Platform::RenderStats& drawn = app.Engine().Renderer().Stats();
     EXPECT_GE(drawn.images, 1) << "the logo";
     EXPECT_GE(drawn.texts, 1) << "the title";
-    EXPECT_GE(drawn.rects, 2) << "the progress line and its track";
+    EXPECT_GE(drawn.rects, 1) << "the progress line's track";
+    installation.Frames(2);
     EXPECT_GT(line->FillAmount(), 0.0f);
     EXPECT_LT(line->FillAmount(), 1.0f);
 

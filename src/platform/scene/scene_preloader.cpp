@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <sstream>
+#include <utility>
 
 #include "platform/ui/text.h"
 
@@ -17,7 +18,8 @@ using Json = nlohmann::json;
 
 // Every character a caption or an item's name may show, measured once per font and size so that the
 // glyphs are cached before the scene draws its first text.
-constexpr std::string_view GLYPHS = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 .,:;!?'\"-+/()&%";
+constexpr std::string_view GLYPHS =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 .,:;!?'\"-+/()&%";
 
 Json ReadJson(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -63,14 +65,12 @@ std::string StringOf(const Json& object, const char* key) {
 
 }  // namespace
 
-ScenePreloader::ScenePreloader(const std::filesystem::path& contentDir, std::string_view sceneFile,
+ScenePreloader::ScenePreloader(std::filesystem::path contentDir, std::string sceneFile,
                                TemplateLibrary& templates, std::vector<std::string> extraTextures)
-    : _templateLibrary(templates) {
-    ReadFile(contentDir, std::string(sceneFile), false);
-    for (const std::string& texture : extraTextures) {
-        Add(_textures, texture);
-    }
-}
+    : _contentDir(std::move(contentDir)),
+      _sceneFile(std::move(sceneFile)),
+      _templateLibrary(templates),
+      _textures(std::move(extraTextures)) {}
 
 void ScenePreloader::Add(std::vector<std::string>& list, const std::string& item) {
     if (!item.empty() && std::find(list.begin(), list.end(), item) == list.end()) {
@@ -116,13 +116,15 @@ void ScenePreloader::ReadFile(const std::filesystem::path& contentDir, const std
                 continue;
             }
             for (const auto& [key, value] : component.items()) {
-                ForEachTemplateName(value, [&](const std::string& name) { ReadFile(contentDir, name, true); });
+                ForEachTemplateName(value,
+                                    [&](const std::string& name) { ReadFile(contentDir, name, true); });
             }
             Add(_textures, StringOf(component, "sprite"));
             if (StringOf(component, "type") == "Text") {
                 auto size = component.find("fontSize");
                 AddText(StringOf(component, "font"),
-                        size != component.end() && size->is_number() ? size->get<float>() : Text::DEFAULT_FONT_SIZE,
+                        size != component.end() && size->is_number() ? size->get<float>()
+                                                                     : Text::DEFAULT_FONT_SIZE,
                         StringOf(component, "text"));
             }
         }
@@ -141,6 +143,16 @@ void ScenePreloader::ReadFile(const std::filesystem::path& contentDir, const std
 }
 
 void ScenePreloader::Step(IRenderBackend& backend, float canvasScale) {
+    if (!_listed) {
+        std::vector<std::string> extra = std::move(_textures);
+        _textures.clear();
+        ReadFile(_contentDir, _sceneFile, false);
+        for (const std::string& texture : extra) {
+            Add(_textures, texture);
+        }
+        _listed = true;
+        return;
+    }
     for (std::size_t done = 0; done < ITEMS_PER_STEP && !Done(); ++done) {
         LoadItem(_next++, backend, canvasScale);
     }
@@ -170,6 +182,9 @@ void ScenePreloader::LoadItem(std::size_t index, IRenderBackend& backend, float 
 
 float ScenePreloader::Progress() const {
     const std::size_t count = ItemCount();
+    if (!_listed) {
+        return 0.0f;
+    }
     return count == 0 ? 1.0f : static_cast<float>(_next) / static_cast<float>(count);
 }
 

@@ -21,19 +21,19 @@ class ScenePreloader {
 public:
     static constexpr std::size_t ITEMS_PER_STEP = 6;
 
-    // Reads the scene file and, through them, its templates (relative to `contentDir`) and lists what to
-    // load; `extraTextures` are loaded too (pictures the scene's code sets, like the level's icons).
-    // `templates` must outlive the preloader.
-    ScenePreloader(const std::filesystem::path& contentDir, std::string_view sceneFile,
-                   TemplateLibrary& templates, std::vector<std::string> extraTextures);
+    // Reads nothing yet. `sceneFile` is relative to `contentDir`; `extraTextures` are loaded too
+    // (pictures the scene's code sets, like the level's icons). `templates` must outlive the preloader.
+    ScenePreloader(std::filesystem::path contentDir, std::string sceneFile, TemplateLibrary& templates,
+                   std::vector<std::string> extraTextures);
 
-    // Loads the next ITEMS_PER_STEP items. `canvasScale` is the pixels per reference unit of the canvas
-    // that will draw the scene's texts.
+    // The first step reads the scene file and, through it, its templates, and lists what to load; every
+    // step then loads the next ITEMS_PER_STEP items. `canvasScale` is the pixels per reference unit of
+    // the canvas that will draw the scene's texts.
     void Step(IRenderBackend& backend, float canvasScale);
 
-    // Share of the items loaded, 0 to 1 (1 when there is nothing to load).
+    // Share of the items loaded, 0 to 1 (1 once there is nothing left to load).
     float Progress() const;
-    bool Done() const { return _next >= ItemCount(); }
+    bool Done() const { return _listed && _next >= ItemCount(); }
 
 private:
     struct TextItem {
@@ -49,7 +49,10 @@ private:
     std::size_t ItemCount() const { return _templates.size() + _textures.size() + _texts.size(); }
     void LoadItem(std::size_t index, IRenderBackend& backend, float canvasScale);
 
+    std::filesystem::path _contentDir;
+    std::string _sceneFile;
     TemplateLibrary& _templateLibrary;
+    bool _listed = false;
     std::set<std::string, std::less<>> _filesRead;
     std::vector<std::string> _templates;
     std::vector<std::string> _textures;

@@ -49,12 +49,14 @@ TEST_F(ScenePreloaderTest, LoadsTheScenesTemplatesTexturesAndFontsAFewAtATime) {
           {"name": "Title", "components": [{"type": "Text", "text": "Hello", "font": "fonts/b.ttf", "fontSize": 80}]},
           {"template": "templates/grid.json", "name": "Grid"}]}]})");
     TemplateLibrary templates(content.Root(), registry);
-    ScenePreloader preloader(content.Root(), "scenes/main.json", templates, {"icons/salt.png", "ui/back.png"});
+    ScenePreloader preloader(content.Root(), "scenes/main.json", templates,
+                             {"icons/salt.png", "ui/back.png"});
     EXPECT_EQ(preloader.Progress(), 0.0f);
-    EXPECT_TRUE(backend.loads.empty());
-
+    preloader.Step(backend, 0.5f);
+    EXPECT_TRUE(backend.loads.empty()) << "the first step lists what to load";
     preloader.Step(backend, 0.5f);
     EXPECT_FALSE(preloader.Done()) << "one step loads only a few items";
+    EXPECT_GT(preloader.Progress(), 0.0f);
     ASSERT_TRUE(LoadAll(preloader, 0.5f));
 
     EXPECT_TRUE(templates.IsLoaded("templates/cell.json"));
@@ -78,7 +80,8 @@ TEST_F(ScenePreloaderTest, LoadsTheScenesTemplatesTexturesAndFontsAFewAtATime) {
 
 TEST_F(ScenePreloaderTest, FilesItCannotReadAreLeftForTheScenesOwnLoad) {
     content.Write("templates/broken.json", R"({"root": {"name": "B", "components": [{"type": "Nope"}]}})");
-    content.Write("templates/loop.json", R"({"root": {"name": "L", "children": [{"template": "templates/loop.json"}]}})");
+    content.Write("templates/loop.json",
+                  R"({"root": {"name": "L", "children": [{"template": "templates/loop.json"}]}})");
     content.Write("scenes/main.json", R"({"name": "Main", "roots": [
         {"template": "templates/broken.json"}, {"template": "templates/absent.json"}, {"template": "templates/loop.json"},
         {"name": "Pic", "components": [{"type": "Image", "sprite": "ui/pic.png"}]}]})");
@@ -89,8 +92,7 @@ TEST_F(ScenePreloaderTest, FilesItCannotReadAreLeftForTheScenesOwnLoad) {
     EXPECT_FALSE(templates.IsLoaded("templates/broken.json"));
 
     ScenePreloader nothing(content.Root(), "scenes/absent.json", templates, {});
-    EXPECT_TRUE(nothing.Done());
-    EXPECT_EQ(nothing.Progress(), 1.0f);
+    ASSERT_TRUE(LoadAll(nothing, 1.0f));
 }
 
 }  // namespace
