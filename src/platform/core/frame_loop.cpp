@@ -107,7 +107,9 @@ void FrameLoop::Run(std::optional<std::int64_t> maxFrames, bool fixedStep) {
         previous = now;
         RunFrame(delta, realtime);
         ++frames;
-        if (!fixedStep && _clock.TargetFrameRate() > 0) {
+        const bool lastFrame = _quitRequested || (maxFrames && frames >= *maxFrames);
+        // The last frame ends the run at once: pacing it would only delay the shut-down.
+        if (!lastFrame && !fixedStep && _clock.TargetFrameRate() > 0) {
             auto frameLength = std::chrono::duration<double>(1.0 / _clock.TargetFrameRate());
             std::this_thread::sleep_until(now +
                                           std::chrono::duration_cast<SteadyClock::duration>(frameLength));
