@@ -1,52 +1,167 @@
 #!/usr/bin/env bash
-# Times the real game from process start to the first drawn frame of the level's scene, and reports the
-# whole process's peak resident memory, on a fresh data folder each run:
-#   headless         fixed 1/60 s frames as fast as the processor allows (the null backend draws)
-#   offscreen window SDL's offscreen video driver (OpenGL), frames paced to the clock as on a screen
-# Usage: scripts/measure_startup.sh [BUILD_DIR]   (MAIN_SCENE_FRAMES: frames of the scene each run draws)
+# The game's start-up, idle and memory figures beside those of a bare SDL2 program (build/
+# pantrylab_bare_sdl_frame: a window, a renderer, clear and present), measured in the same run, the
+# programs taking turns RUNS times, each on a fresh data folder; every figure is the median of its runs.
+#   launch → first drawn frame          offscreen window; the bare program clears and presents once
+#   launch → first frame of the level   offscreen window, no remote settings address (the default)
+#   CPU per idle frame at 60 Hz         whole process, user + system: the CPU of a run of LONG frames
+#                                       less that of a run of SHORT frames, per extra frame; the bare
+#                                       program clears only, or also draws as many textured quads as the
+#                                       game's idle frame has draw calls
+#   draw calls per idle frame           the game's last frame of the level
+#   shut-down                           from the last frame presented to the end of the process
+#   peak resident memory                offscreen, the whole process (/usr/bin/time -v)
+#   pantrylab check, catalog ×1/×10/×100 and headless start-up to the level, ×1 and ×100, on copies of
+#                                       the content made by scripts/scale_catalog.py
+# Usage: scripts/measure_startup.sh [BUILD_DIR]   (RUNS, CHECK_RUNS, SHORT_FRAMES, LONG_FRAMES)
 set -euo pipefail
+export LC_ALL=C.UTF-8
 
-binary="${1:-build}/pantrylab"
-frames="${MAIN_SCENE_FRAMES:-60}"
-marker="RunGame: first frame of MainScene drawn"
-[ -x "$binary" ] || { echo "measure_startup: no game binary at $binary; build it first" >&2; exit 1; }
+build="${1:-build}"
+game="$build/pantrylab"
+bare="$build/pantrylab_bare_sdl_frame"
+runs="${RUNS:-5}"
+check_runs="${CHECK_RUNS:-3}"
+short="${SHORT_FRAMES:-60}"
+long="${LONG_FRAMES:-300}"
+here="$(cd "$(dirname "$0")" && pwd)"
+content="$here/../content"
+texture="$content/icons/pot.png"
+for program in "$game" "$bare"; do
+  [ -x "$program" ] || { echo "measure_startup: no program at $program; build it first" >&2; exit 1; }
+done
 [ -x /usr/bin/time ] || { echo "measure_startup: /usr/bin/time is missing; run scripts/install-deps.sh" >&2; exit 1; }
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 
-# measure NAME [FLAGS...]: one run of the game with the flags, then its figures on one line.
-measure() {
+# run NAME COMMAND...: runs the command under /usr/bin/time (peak memory), noting its launch and end times
+# and its CPU seconds (getrusage of the finished process, to the microsecond); the figures of the run are
+# then read from $work/NAME.{out,time,start,end,cpu}.
+run() {
   local name="$1"
   shift
-  local run="$work/$name"
-  mkdir -p "$run/data"
-  local start="$EPOCHREALTIME"
-  if ! SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy /usr/bin/time -v -o "$run/time.txt" \
-      "$binary" "$@" --data-dir "$run/data" --quit-after-main-scene-frames "$frames" \
-      >"$run/out.txt" 2>"$run/err.txt"; then
-    echo "measure_startup: the $name run failed:" >&2
-    tail -n 5 "$run/err.txt" >&2
+  if ! python3 - "$work/$name" /usr/bin/time -v -o "$work/$name.time" "$@" <<'PY'
+import resource, subprocess, sys, time
+prefix, command = sys.argv[1], sys.argv[2:]
+with open(prefix + ".start", "w") as f:
+    f.write(f"{time.time():.6f}\n")
+with open(prefix + ".out", "w") as out:
+    code = subprocess.call(command, stdout=out, stderr=subprocess.STDOUT)
+end = time.time()
+usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+with open(prefix + ".end", "w") as f:
+    f.write(f"{end:.6f}\n")
+with open(prefix + ".cpu", "w") as f:
+    f.write(f"{usage.ru_utime + usage.ru_stime:.6f}\n")
+sys.exit(code)
+PY
+  then
+    echo "measure_startup: the run '$name' failed:" >&2
+    tail -n 5 "$work/$name.out" >&2
     exit 1
   fi
-  local line
-  line="$(grep -F "$marker" "$run/out.txt" || true)"
-  local pattern='in frame ([0-9]+) \(([0-9.]+) s of game time\) at Unix time ([0-9.]+)'
-  if [[ ! "$line" =~ $pattern ]]; then
-    echo "measure_startup: the $name run logged no \"$marker ...\" line" >&2
-    exit 1
-  fi
-  local frame="${BASH_REMATCH[1]}" gameTime="${BASH_REMATCH[2]}" drawnAt="${BASH_REMATCH[3]}"
-  local peakKb elapsed
-  peakKb="$(sed -n 's/^\s*Maximum resident set size (kbytes): //p' "$run/time.txt")"
-  elapsed="$(sed -n 's/^\s*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$run/time.txt")"
-  awk -v name="$name" -v start="$start" -v drawn="$drawnAt" -v frame="$frame" -v game="$gameTime" \
-      -v peak="$peakKb" -v elapsed="$elapsed" -v frames="$frames" 'BEGIN {
-    printf "start-up, %s: first MainScene frame drawn %.0f ms after launch (frame %d, %.3f s of game time); " \
-           "peak RSS %.1f MiB; the whole run (%d scene frames, shut-down) took %s\n",
-           name, (drawn - start) * 1000, frame, game, peak / 1024, frames, elapsed
-  }'
 }
 
-measure headless --headless
-measure "offscreen window"
+# Milliseconds from the run's launch to the Unix time on its first output line that contains TEXT.
+ms_to() {
+  local name="$1" text="$2" line
+  line="$(grep -m1 -F "$text" "$work/$name.out" || true)"
+  [[ "$line" =~ Unix\ time\ ([0-9.]+) ]] || { echo "measure_startup: the run '$name' logged no \"$text\"" >&2; exit 1; }
+  awk -v at="${BASH_REMATCH[1]}" -v start="$(cat "$work/$name.start")" 'BEGIN { printf "%.1f", (at - start) * 1000 }'
+}
+# Milliseconds from the Unix time on the run's first line that contains TEXT to the end of its process.
+ms_after() {
+  local name="$1" text="$2" line
+  line="$(grep -m1 -F "$text" "$work/$name.out" || true)"
+  [[ "$line" =~ Unix\ time\ ([0-9.]+) ]] || { echo "measure_startup: the run '$name' logged no \"$text\"" >&2; exit 1; }
+  awk -v at="${BASH_REMATCH[1]}" -v end="$(cat "$work/$name.end")" 'BEGIN { printf "%.1f", (end - at) * 1000 }'
+}
+cpu_s() { cat "$work/$1.cpu"; }
+peak_mb() { awk -F': ' '/Maximum resident set size/ { printf "%.1f", $2 / 1024 }' "$work/$1.time"; }
+wall_ms() {
+  awk -F': ' '/Elapsed \(wall clock\)/ { n = split($2, p, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + p[i];
+              printf "%.0f", s * 1000 }' "$work/$1.time"
+}
+# The CPU milliseconds per extra frame between a short and a long run.
+per_frame_ms() { awk -v a="$(cpu_s "$1")" -v b="$(cpu_s "$2")" -v n="$((long - short))" 'BEGIN { printf "%.3f", (b - a) * 1000 / n }'; }
+draw_calls() { sed -n 's/.*RunGame: last frame of MainScene drew \([0-9]*\) draw calls.*/\1/p' "$work/$1.out" | head -n1; }
+
+# Figures are collected as lines "KEY VALUE" in $work/figures and reduced to medians at the end.
+note() { echo "$1 $2" >>"$work/figures"; }
+median() {
+  awk -v key="$1" '$1 == key { v[n++] = $2 } END {
+    if (n == 0) { print "-"; exit }
+    for (i = 0; i < n; i++) for (j = i + 1; j < n; j++) if (v[j] < v[i]) { t = v[i]; v[i] = v[j]; v[j] = t }
+    printf "%g", n % 2 ? v[int(n / 2)] : (v[n / 2 - 1] + v[n / 2]) / 2 }' "$work/figures"
+}
+
+game_run() {  # game_run NAME SCENE_FRAMES [FLAGS...]
+  local name="$1" frames="$2"
+  shift 2
+  rm -rf "$work/data" && mkdir -p "$work/data"
+  run "$name" "$game" --data-dir "$work/data" --quit-after-main-scene-frames "$frames" "$@"
+}
+
+quads=""
+for ((i = 1; i <= runs; i++)); do
+  run bare_short "$bare" --frames "$short"
+  game_run game_short "$short"
+  quads="${quads:-$(draw_calls game_short)}"
+  run bare_long "$bare" --frames "$long"
+  game_run game_long "$long"
+  run quads_short "$bare" --frames "$short" --quads "$quads" --texture "$texture"
+  run quads_long "$bare" --frames "$long" --quads "$quads" --texture "$texture"
+  note bare_first "$(ms_to bare_short 'first frame presented')"
+  note game_first "$(ms_to game_short 'RunGame: first frame drawn')"
+  note game_level "$(ms_to game_short 'RunGame: first frame of MainScene drawn')"
+  note bare_idle "$(per_frame_ms bare_short bare_long)"
+  note quads_idle "$(per_frame_ms quads_short quads_long)"
+  note game_idle "$(per_frame_ms game_short game_long)"
+  note game_draws "$(draw_calls game_long)"
+  note bare_exit "$(ms_after bare_short 'last frame presented')"
+  note game_exit "$(ms_after game_short 'RunGame: last frame of MainScene drew')"
+  note bare_rss "$(peak_mb bare_short)"
+  note quads_rss "$(peak_mb quads_short)"
+  note game_rss "$(peak_mb game_short)"
+done
+
+for factor in 1 10 100; do
+  python3 "$here/scale_catalog.py" "$content" "$work/content_x$factor" "$factor"
+done
+for ((i = 1; i <= check_runs; i++)); do
+  for factor in 1 10 100; do
+    run "check_x$factor" "$game" check --content "$work/content_x$factor"
+    note "check_x$factor" "$(wall_ms "check_x$factor")"
+  done
+  for factor in 1 100; do
+    game_run "headless_x$factor" 1 --headless --content "$work/content_x$factor"
+    note "headless_x$factor" "$(ms_to "headless_x$factor" 'RunGame: first frame of MainScene drawn')"
+  done
+done
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
+pad() { local text="$1"; printf "%s%*s" "$text" $(($2 - ${#text})) ""; }
+row() { echo "| $(pad "$1" 56) | $(pad "$2" 10) | $(pad "$3" 16) | $(pad "$4" 6) |"; }
+bare_first="$(median bare_first)"
+echo
+echo "start-up and idle figures: medians of $runs runs (checks: $check_runs), offscreen window unless said"
+row "measure" "bare SDL2" "Pantry Lab" "ratio"
+row "---" "---" "---" "---"
+row "launch → first drawn frame (ms)" "$bare_first" "$(median game_first)" "$(ratio "$(median game_first)" "$bare_first")"
+row "launch → first frame of the level's scene (ms)" "$bare_first" "$(median game_level)" \
+    "$(ratio "$(median game_level)" "$bare_first")"
+row "CPU per idle frame at 60 Hz, clear only (ms)" "$(median bare_idle)" "$(median game_idle)" \
+    "$(ratio "$(median game_idle)" "$(median bare_idle)")"
+row "CPU per idle frame at 60 Hz, $quads textured quads (ms)" "$(median quads_idle)" "$(median game_idle)" \
+    "$(ratio "$(median game_idle)" "$(median quads_idle)")"
+row "last frame → process ended (shut-down, ms)" "$(median bare_exit)" "$(median game_exit)" \
+    "$(ratio "$(median game_exit)" "$(median bare_exit)")"
+row "draw calls per idle frame" "$quads" "$(median game_draws)" "-"
+row "peak resident memory (MB)" "$(median bare_rss)" "$(median game_rss)" "$(ratio "$(median game_rss)" "$(median bare_rss)")"
+row "peak resident memory, with the quads (MB)" "$(median quads_rss)" "-" "-"
+row "pantrylab check, catalog ×1 / ×10 / ×100 (ms)" "-" \
+    "$(median check_x1) / $(median check_x10) / $(median check_x100)" "-"
+row "headless start-up to the level, catalog ×1 / ×100 (ms)" "-" \
+    "$(median headless_x1) / $(median headless_x100)" "$(ratio "$(median headless_x100)" "$(median headless_x1)")"

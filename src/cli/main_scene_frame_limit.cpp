@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <string>
 
 #include "app/game_application.h"
 #include "platform/core/log.h"
@@ -12,20 +13,30 @@ MainSceneFrameLimit::MainSceneFrameLimit(Game::GameApplication& game, std::int64
     _afterRender = game.Engine().Loop().Add(Platform::FramePhase::Render, [this](float) { AfterRender(); });
 }
 
+void MainSceneFrameLimit::LogFrame(const std::string& what) const {
+    const Platform::Clock& clock = _game.Engine().GetClock();
+    const double unixTime =
+        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    char line[200] = {};
+    std::snprintf(line, sizeof line, "%s in frame %lld (%.3f s of game time) at Unix time %.6f", what.c_str(),
+                  static_cast<long long>(clock.FrameCount()), clock.Time(), unixTime);
+    Platform::Log::Info(line);
+}
+
 void MainSceneFrameLimit::AfterRender() {
+    if (!_anyDrawn) {
+        _anyDrawn = true;
+        LogFrame(FIRST_DRAWN_FRAME_LOG);
+    }
     if (_game.SceneScope() == nullptr) {
         return;
     }
     if (++_drawn == 1) {
-        const Platform::Clock& clock = _game.Engine().GetClock();
-        const double unixTime =
-            std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-        char line[160] = {};
-        std::snprintf(line, sizeof line, "%s in frame %lld (%.3f s of game time) at Unix time %.6f",
-                      FIRST_FRAME_LOG, static_cast<long long>(clock.FrameCount()), clock.Time(), unixTime);
-        Platform::Log::Info(line);
+        LogFrame(FIRST_FRAME_LOG);
     }
     if (_drawn >= _limit) {
+        LogFrame(std::string(LAST_FRAME_LOG) + " " +
+                 std::to_string(_game.Engine().Renderer().Stats().drawCalls) + " draw calls");
         _game.Quit();
     }
 }

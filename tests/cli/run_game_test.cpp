@@ -100,7 +100,15 @@ TEST(RunGame, QuitsOnItsOwnOnceTheLevelsSceneHasBeenDrawnAndLogsTheFirstFrame) {
     EXPECT_GT(drawn, loaded) << log;
     EXPECT_EQ(CountOf(log, "RunGame: first frame of MainScene drawn"), 1) << log;
     EXPECT_NE(log.find(" s of game time) at Unix time ", drawn), std::string::npos) << log;
-    EXPECT_NE(log.find("GameApplication: shut down", drawn), std::string::npos) << log;
+    const std::size_t firstDrawn = log.find("RunGame: first frame drawn in frame 1 ");
+    ASSERT_NE(firstDrawn, std::string::npos) << log;
+    EXPECT_LT(firstDrawn, loaded) << log;
+    // The null backend counts what the scene draws.
+    const std::size_t last = log.find("RunGame: last frame of MainScene drew ", drawn);
+    ASSERT_NE(last, std::string::npos) << log;
+    EXPECT_GT(std::stoi(log.substr(last + std::string("RunGame: last frame of MainScene drew ").size())), 10)
+        << log;
+    EXPECT_NE(log.find("GameApplication: shut down", last), std::string::npos) << log;
 }
 
 // A content folder that is the bundled one except for one replaced file.
