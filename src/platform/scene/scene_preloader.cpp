@@ -3,12 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
 #include <limits>
-#include <sstream>
 #include <utility>
 
+#include "platform/json/json_file.h"
 #include "platform/ui/text.h"
 
 namespace Platform {
@@ -21,14 +20,13 @@ using Json = nlohmann::json;
 constexpr std::string_view GLYPHS =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 .,:;!?'\"-+/()&%";
 
-Json ReadJson(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+// The document of a scene or template file, or nothing for one that cannot be read.
+Json ReadJson(const std::filesystem::path& path, const std::string& file) {
+    try {
+        return JsonFile::Read<Json>(path, file).root;
+    } catch (const JsonFileError&) {
         return Json();
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Json::parse(text.str(), nullptr, false);
 }
 
 // Calls `visit` for every node object of a scene or template file's tree.
@@ -97,7 +95,7 @@ void ScenePreloader::ReadFile(const std::filesystem::path& contentDir, const std
     if (!_filesRead.insert(file).second) {
         return;  // read already, or a cycle of templates, which the scene's own load reports
     }
-    const Json document = ReadJson(contentDir / file);
+    const Json document = ReadJson(contentDir / file, file);
     if (!document.is_object()) {
         return;
     }
