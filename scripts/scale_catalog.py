@@ -3,7 +3,7 @@
 
 Copy k (from 2 to FACTOR) of every ingredient and recipe gets the suffix "_k" on its id, and its recipe
 uses the copies of its ingredients, so the larger catalog is as valid as the original; copy 1 keeps the
-original ids, so the levels stay as they are. Everything else is linked to the original.
+original ids, so the levels stay as they are. Everything else is copied as it is (a few MB).
 
 Usage: scripts/scale_catalog.py SOURCE_CONTENT_DIR TARGET_DIR FACTOR
 """
@@ -44,10 +44,8 @@ def main():
     source, target, factor = Path(sys.argv[1]), Path(sys.argv[2]), int(sys.argv[3])
     if target.exists():
         shutil.rmtree(target)
-    target.mkdir(parents=True)
-    for entry in source.iterdir():
-        if entry.name != "catalog":
-            (target / entry.name).symlink_to(entry.resolve())
+    # A copy, not links: the content check keeps every file it reads inside the content folder.
+    shutil.copytree(source, target, ignore=shutil.ignore_patterns("catalog"))
     (target / "catalog").mkdir()
     for name in ("game_settings.json", "levels.json", "README.md"):
         if (source / "catalog" / name).exists():
