@@ -114,6 +114,7 @@ for ((i = 1; i <= runs; i++)); do
   run quads_short "$bare" --frames "$short" --quads "$quads" --texture "$texture"
   run quads_long "$bare" --frames "$long" --quads "$quads" --texture "$texture"
   note bare_first "$(ms_to bare_short 'first frame presented')"
+  note quads_first "$(ms_to quads_short 'first frame presented')"
   note game_first "$(ms_to game_short 'RunGame: first frame drawn')"
   note game_level "$(ms_to game_short 'RunGame: first frame of MainScene drawn')"
   note bare_idle "$(per_frame_ms bare_short bare_long)"
@@ -150,6 +151,8 @@ echo "start-up and idle figures: medians of $runs runs (checks: $check_runs), of
 row "measure" "bare SDL2" "Pantry Lab" "ratio"
 row "---" "---" "---" "---"
 row "launch → first drawn frame (ms)" "$bare_first" "$(median game_first)" "$(ratio "$(median game_first)" "$bare_first")"
+row "launch → first drawn frame, the bare one with quads (ms)" "$(median quads_first)" "$(median game_first)" \
+    "$(ratio "$(median game_first)" "$(median quads_first)")"
 row "launch → first frame of the level's scene (ms)" "$bare_first" "$(median game_level)" \
     "$(ratio "$(median game_level)" "$bare_first")"
 row "CPU per idle frame at 60 Hz, clear only (ms)" "$(median bare_idle)" "$(median game_idle)" \
