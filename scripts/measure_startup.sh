@@ -12,7 +12,8 @@
 #   shut-down                           from the last frame presented to the end of the process
 #   peak resident memory                offscreen, the whole process (/usr/bin/time -v)
 #   pantrylab check, catalog ×1/×10/×100 and headless start-up to the level, ×1 and ×100, on copies of
-#                                       the content made by scripts/scale_catalog.py
+#                                       the content made by scripts/scale_catalog.py (a catalog past the
+#                                       content files' size limit shows as "refused")
 # Usage: scripts/measure_startup.sh [BUILD_DIR]   (RUNS, CHECK_RUNS, SHORT_FRAMES, LONG_FRAMES)
 set -euo pipefail
 export LC_ALL=C.UTF-8
@@ -91,8 +92,9 @@ draw_calls() { sed -n 's/.*RunGame: last frame of MainScene drew \([0-9]*\) draw
 # Figures are collected as lines "KEY VALUE" in $work/figures and reduced to medians at the end.
 note() { echo "$1 $2" >>"$work/figures"; }
 median() {
-  awk -v key="$1" '$1 == key { v[n++] = $2 } END {
+  awk -v key="$1" '$1 == key { if ($2 == "refused") bad = 1; v[n++] = $2 } END {
     if (n == 0) { print "-"; exit }
+    if (bad) { print "refused"; exit }
     for (i = 0; i < n; i++) for (j = i + 1; j < n; j++) if (v[j] < v[i]) { t = v[i]; v[i] = v[j]; v[j] = t }
     printf "%g", n % 2 ? v[int(n / 2)] : (v[n / 2 - 1] + v[n / 2]) / 2 }' "$work/figures"
 }
@@ -131,20 +133,33 @@ done
 for factor in 1 10 100; do
   python3 "$here/scale_catalog.py" "$content" "$work/content_x$factor" "$factor"
 done
+# A catalog the game refuses (a content file past its size limit) shows as "refused" with the reason.
+refused() {
+  echo "measure_startup: catalog ×$1 refused: $(grep -v '^\s*$' "$work/$2.out" | tail -n1)" >&2
+  note "$2" refused
+}
 for ((i = 1; i <= check_runs; i++)); do
   for factor in 1 10 100; do
-    run "check_x$factor" "$game" check --content "$work/content_x$factor"
-    note "check_x$factor" "$(wall_ms "check_x$factor")"
+    if (run "check_x$factor" "$game" check --content "$work/content_x$factor") 2>/dev/null; then
+      note "check_x$factor" "$(wall_ms "check_x$factor")"
+    else
+      refused "$factor" "check_x$factor"
+    fi
   done
   for factor in 1 100; do
-    game_run "headless_x$factor" 1 --headless --content "$work/content_x$factor"
-    note "headless_x$factor" "$(ms_to "headless_x$factor" 'RunGame: first frame of MainScene drawn')"
+    if (game_run "headless_x$factor" 1 --headless --content "$work/content_x$factor") 2>/dev/null; then
+      note "headless_x$factor" "$(ms_to "headless_x$factor" 'RunGame: first frame of MainScene drawn')"
+    else
+      refused "$factor" "headless_x$factor"
+    fi
   done
 done
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
+ratio() {
+  awk -v a="$1" -v b="$2" 'BEGIN { if (a ~ /^[0-9.]+$/ && b ~ /^[0-9.]+$/ && b > 0) printf "%.2f", a / b; else print "-" }'
+}
 pad() { local text="$1"; printf "%s%*s" "$text" $(($2 - ${#text})) ""; }
-row() { echo "| $(pad "$1" 56) | $(pad "$2" 10) | $(pad "$3" 16) | $(pad "$4" 6) |"; }
+row() { echo "| $(pad "$1" 56) | $(pad "$2" 10) | $(pad "$3" 20) | $(pad "$4" 6) |"; }
 bare_first="$(median bare_first)"
 echo
 echo "start-up and idle figures: medians of $runs runs (checks: $check_runs), offscreen window unless said"

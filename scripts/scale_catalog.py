@@ -52,10 +52,10 @@ def main():
             shutil.copy(source / "catalog" / name, target / "catalog" / name)
     ingredients = json.loads((source / "catalog" / "ingredients.json").read_text())
     ingredients["ingredients"] = scaled(ingredients["ingredients"], factor, scale_ingredient)
-    (target / "catalog" / "ingredients.json").write_text(json.dumps(ingredients, indent=1))
+    (target / "catalog" / "ingredients.json").write_text(json.dumps(ingredients, separators=(",", ":")))
     recipes = json.loads((source / "catalog" / "recipes.json").read_text())
     recipes["recipes"] = scaled(recipes["recipes"], factor, scale_recipe)
-    (target / "catalog" / "recipes.json").write_text(json.dumps(recipes, indent=1))
+    (target / "catalog" / "recipes.json").write_text(json.dumps(recipes, separators=(",", ":")))
 
 
 if __name__ == "__main__":
