@@ -170,6 +170,7 @@ std::unique_ptr<AnalyticsQueue> AnalyticsQueue::Open(const std::filesystem::path
         queue->_selectOldest.reset();
         queue->_delete.reset();
         queue->_deleteOldest.reset();
+        queue->_checkpointer.reset();
         queue->_database.reset();
         queue->_count = 0;
         Log::Warning(std::string(error.what()) + "; this run's events are kept in memory");
@@ -195,6 +196,9 @@ void AnalyticsQueue::OpenDatabase() {
     _selectOldest = Prepare(SELECT_OLDEST_SQL);
     _delete = Prepare(DELETE_SQL);
     _deleteOldest = Prepare(DELETE_OLDEST_SQL);
+    // Appends come from the game thread; the syncs of checkpoints stay off it.
+    _checkpointer = std::make_unique<WalCheckpointer>(_file, 8);
+    _checkpointer->Watch(_database.get());
     std::lock_guard lock(_mutex);
     DropOverflow();
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/storage/sqlite_handles.h"
+#include "platform/storage/wal_checkpointer.h"
 
 namespace Platform {
 
@@ -84,6 +85,8 @@ private:
     std::string _installId;
     mutable std::mutex _mutex;
     Database _database;
+    // Declared after the database: it stops before the database closes.
+    std::unique_ptr<WalCheckpointer> _checkpointer;
     Statement _insert;
     Statement _selectOldest;
     Statement _delete;

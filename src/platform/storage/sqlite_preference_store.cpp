@@ -32,8 +32,12 @@ constexpr const char* CREATE_TABLE_SQL =
     "BEGIN IMMEDIATE; CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, "
     "value NOT NULL) WITHOUT ROWID; COMMIT";
 constexpr const char* SELECT_SQL = "SELECT key, type, value FROM prefs";
-constexpr const char* SQLITE_SETTINGS_SQL =
+// The log is copied into the database once it holds this many pages (of 4 KiB).
+constexpr int WAL_CHECKPOINT_PAGES = 8;
+constexpr const char* SETTINGS_SQL =
     "PRAGMA synchronous=NORMAL; PRAGMA journal_size_limit=32768; PRAGMA wal_autocheckpoint=8";
+constexpr const char* CREATE_SETTINGS_SQL =
+    "PRAGMA synchronous=OFF; PRAGMA journal_size_limit=32768; PRAGMA wal_autocheckpoint=8";
 constexpr const char* UPSERT_SQL = "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)";
 constexpr const char* ERASE_SQL = "DELETE FROM prefs WHERE key = ?1";
 constexpr const char* CLEAR_SQL = "DELETE FROM prefs";
@@ -260,10 +264,11 @@ SqlitePreferenceStore::Database SqlitePreferenceStore::TryOpen(const std::filesy
         }
     }
 
-    // With write-ahead logging, NORMAL keeps every commit safe from a crash of the process without a
-    // disk sync per frame; Flush syncs. Frequent checkpoints and a size limit keep the log small, so
-    // the store's files never fill a small device by themselves.
-    code = Exec(database.get(), SQLITE_SETTINGS_SQL, nullptr);
+    // Frequent checkpoints and a size limit keep the log small, so the store's files never fill a small
+    // device by themselves. A new, empty store holds nothing to lose: it is laid out without waiting
+    // for the disk, which keeps its syncs off the start of a first run.
+    const bool fresh = !select;
+    code = Exec(database.get(), fresh ? CREATE_SETTINGS_SQL : SETTINGS_SQL, nullptr);
     if (code != SQLITE_OK) {
         Fail(code, database.get(), file, "configure");
     }
@@ -281,11 +286,16 @@ SqlitePreferenceStore::Database SqlitePreferenceStore::TryOpen(const std::filesy
                      " cannot use write-ahead logging here (journal mode " + mode +
                      "); continuing without it");
     }
-    const bool fresh = !select;
     if (fresh) {
         code = Exec(database.get(), CREATE_TABLE_SQL, nullptr);
         if (code != SQLITE_OK) {
             Fail(code, database.get(), file, "create the preference table in");
+        }
+        // With write-ahead logging, NORMAL keeps every commit safe from a crash of the process without
+        // a disk sync per frame; Flush syncs.
+        code = Exec(database.get(), SETTINGS_SQL, nullptr);
+        if (code != SQLITE_OK) {
+            Fail(code, database.get(), file, "configure");
         }
         select = PrepareRead(database.get(), SELECT_SQL, code);
         if (!select) {
@@ -376,6 +386,14 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file, LockFil
       _file(std::move(file)),
       _lock(std::move(lock)),
       _database(std::move(database)) {
+    std::string journal;
+    std::string locking;
+    Exec(_database.get(), "PRAGMA journal_mode", &journal);
+    Exec(_database.get(), "PRAGMA locking_mode", &locking);
+    if (journal == "wal" && locking == "normal") {
+        _checkpointer = std::make_unique<WalCheckpointer>(_file, WAL_CHECKPOINT_PAGES);
+        _checkpointer->Watch(_database.get());
+    }
     _begin = Prepare("BEGIN IMMEDIATE");
     _commit = Prepare("COMMIT");
     _rollback = Prepare("ROLLBACK");
@@ -507,6 +525,10 @@ bool SqlitePreferenceStore::Flush() {
         return false;
     }
     // Copying the log into the database file syncs both to the disk.
+    std::unique_lock<std::mutex> paused;
+    if (_checkpointer) {
+        paused = _checkpointer->Pause();
+    }
     int code =
         sqlite3_wal_checkpoint_v2(_database.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     if (code != SQLITE_OK) {

@@ -8,6 +8,7 @@
 #include "platform/storage/sqlite_handles.h"
 #include "platform/storage/store_error.h"
 #include "platform/storage/table_preference_store.h"
+#include "platform/storage/wal_checkpointer.h"
 
 namespace Platform {
 
@@ -100,6 +101,9 @@ private:
     Statement _upsert;
     Statement _erase;
     Statement _clear;
+    // Copies the log into the file off the game thread; none when the store is held exclusively.
+    // Declared after the database: it stops before the database closes.
+    std::unique_ptr<WalCheckpointer> _checkpointer;
     std::string _lastError;
     int _failedAttempts = 0;
     int _framesUntilRetry = 0;

@@ -5,9 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <functional>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/log.h"
@@ -349,14 +351,26 @@ TEST_F(SqlitePreferenceStoreTest, AFullDiskKeepsTheChangesInMemoryAndSavesThemOn
 
 TEST_F(SqlitePreferenceStoreTest, TheWriteAheadLogStaysSmallOverALongSession) {
     auto store = Open();
-    for (int frame = 0; frame < 400; ++frame) {
-        store->SetString("knownRecipes", std::string(2000 + frame, 'r'));
-        store->SetInt("lastLevelTries", frame);
-        store->EndFrame();
-    }
     std::filesystem::path log = file;
     log += "-wal";
-    EXPECT_LE(std::filesystem::file_size(log), 64u * 1024u);
+    // A burst of 400 frames with changes, then play goes on at a frame's pace. Without checkpoints the
+    // log would keep every commit: some 5 MB.
+    int frame = 0;
+    const auto playFrame = [&] {
+        store->SetString("knownRecipes", std::string(2000 + frame % 500, 'r'));
+        store->SetInt("lastLevelTries", frame++);
+        store->EndFrame();
+    };
+    while (frame < 400) {
+        playFrame();
+    }
+    for (int paced = 0; paced < 500 && std::filesystem::file_size(log) > 40u * 1024u; ++paced) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        playFrame();
+    }
+    EXPECT_LE(std::filesystem::file_size(log), 40u * 1024u);
+    store.reset();
+    EXPECT_EQ(Open()->GetInt("lastLevelTries", 0), frame - 1);
 }
 
 TEST_F(SqlitePreferenceStoreTest, AStoreThatCannotBeCreatedSaysWhereAndTouchesNothing) {
