@@ -21,8 +21,10 @@
 int RunPrefsCommand(Platform::IPreferenceStore& store, const std::vector<std::string>& args, std::istream& in,
                     std::ostream& out, std::ostream& err);
 
-// The same on the preference database of a data folder (none: the platform's per-user folder). A
-// folder or database that cannot be opened is reported on `err` in one line, with exit code 1.
+// The same on the preference database of a data folder (none: the platform's per-user folder). list
+// and get only read: they create no folder, database or lock file, and work on a read-only folder. A
+// folder or database that cannot be opened, or is damaged, is reported on `err` in one line, with
+// exit code 1.
 int RunPrefsCommand(const std::optional<std::filesystem::path>& dataDirectory,
                     const std::vector<std::string>& args, std::istream& in, std::ostream& out,
                     std::ostream& err);

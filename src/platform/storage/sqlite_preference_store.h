@@ -20,7 +20,8 @@ public:
     // Opens or creates the store in `file` (its folder must exist) and holds it until destroyed.
     // A file that SQLite cannot read and write normally (damaged, too short, no database, or marked
     // unwritable) is moved aside to "<file>.corrupt-<date>-<time>" with one error line in the log, and
-    // a fresh store is used, holding the entries that could still be read from it.
+    // a fresh store is used, holding the entries that could still be read from it. On a full device
+    // an existing store still opens (held by this process alone; saves fail and are retried).
     // Throws StoreLockedError if another running copy holds the store, StoreOpenError if the file
     // cannot be created, read or written.
     static std::unique_ptr<SqlitePreferenceStore> Open(const std::filesystem::path& file);
