@@ -209,7 +209,14 @@ AnalyticsQueue::AnalyticsQueue(std::filesystem::path file, std::size_t maxEvents
       _maxEvents(maxEvents),
       _nextMemoryId(FirstMemoryId()) {}
 
-AnalyticsQueue::~AnalyticsQueue() = default;
+AnalyticsQueue::~AnalyticsQueue() {
+    if (!_memory.empty()) {
+        const bool one = _memory.size() == 1;
+        Log::Warning("Analytics: " + std::to_string(_memory.size()) + (one ? " event" : " events") +
+                     " that could not be stored in " + _file.string() + (one ? " was" : " were") +
+                     " not uploaded and " + (one ? "is" : "are") + " not kept for the next run");
+    }
+}
 
 AnalyticsQueue::Statement AnalyticsQueue::Prepare(const char* sql) const {
     sqlite3_stmt* statement = nullptr;

@@ -37,6 +37,7 @@ public:
     // to "<file>.corrupt-<date>-<time>" with one error line and a fresh queue is used. A file that
     // cannot be created, read or written gives a queue in memory, with one warning.
     static std::unique_ptr<AnalyticsQueue> Open(const std::filesystem::path& file, std::size_t maxEvents);
+    // Events still in memory are lost with the queue; a warning says how many.
     ~AnalyticsQueue();
     AnalyticsQueue(const AnalyticsQueue&) = delete;
     AnalyticsQueue& operator=(const AnalyticsQueue&) = delete;

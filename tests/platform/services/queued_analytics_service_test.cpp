@@ -288,6 +288,14 @@ TEST(AnalyticsQueue, EventsTheFileCannotTakeWaitInMemoryAfterTheStoredOnes) {
     EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
     EXPECT_TRUE(queue->Remove(ids));
     EXPECT_EQ(queue->Count(), 0u);
+
+    queue->Append("2025-03-01T12:00:02.000Z", "stored again", "{}");
+    {
+        Testing::FileSizeLimit full(0);
+        queue->Append("2025-03-01T12:00:03.000Z", "lost", "{}");
+    }
+    queue.reset();
+    EXPECT_TRUE(log.Contains("1 event that could not be stored", LogLevel::Warning));
 }
 
 }  // namespace
