@@ -92,7 +92,7 @@ public:
 
 private:
     void Write(const std::string& file, const Json& json) const {
-        std::ofstream(_root / file) << json.dump(2);
+        std::ofstream(_root / file) << json.dump();
     }
 
     std::filesystem::path _root;

@@ -42,7 +42,7 @@ TEST(JsonFile, RefusesWhatNoContentFileNeedsWithOneLocatedLine) {
         {"{\"a\": 1,\n \"b\": tru}", "data/x.json:2:10: syntax error while parsing value", true},
         {R"({"a": 1)", "data/x.json:1:8: syntax error while parsing object", true},
         {std::string(JsonFile::MAX_BYTES + 1, ' '),
-         "data/x.json: larger than the 4 MiB a content file may hold", false},
+         "data/x.json: larger than the 16 MiB a content file may hold", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -87,7 +87,7 @@ TEST(JsonFile, ReadsAFileWithinTheLimitAndNamesOneThatIsMissingOrTooLarge) {
         JsonFile::ReadText(big, "catalog/big.json");
         FAIL() << "read a file over the limit";
     } catch (const JsonFileError& error) {
-        EXPECT_STREQ(error.what(), "catalog/big.json: larger than the 4 MiB a content file may hold");
+        EXPECT_STREQ(error.what(), "catalog/big.json: larger than the 16 MiB a content file may hold");
     }
     try {
         JsonFile::ReadText(folder.Path() / "none.json", "catalog/none.json");

@@ -181,15 +181,22 @@ SimulatedAdNetworkSettings SimulatedAdNetworkSettings::Load(const std::filesyste
         return settings;
     }
     stream.close();
-    Json root;
-    JsonPlaces places;
     try {
-        std::string text = JsonFile::ReadText(file, name);
-        root = JsonFile::Parse<Json>(text, name).root;
-        places = JsonPlaces(std::move(text));
+        return Parse(JsonFile::ReadText(file, name), name);
     } catch (const JsonFileError& error) {
         throw ServiceConfigError(error.what());
     }
+}
+
+SimulatedAdNetworkSettings SimulatedAdNetworkSettings::Parse(std::string text, const std::string& name) {
+    SimulatedAdNetworkSettings settings;
+    Json root;
+    try {
+        root = JsonFile::Parse<Json>(text, name).root;
+    } catch (const JsonFileError& error) {
+        throw ServiceConfigError(error.what());
+    }
+    const JsonPlaces places(std::move(text));
 
     FieldReader top(name, places, root, "");
     top.RejectUnknown({"appKey", "networkName", "loadLatencySeconds", "fillRate", "reachability",

@@ -55,6 +55,8 @@ struct SimulatedAdNetworkSettings {
     // not JSON, has an unknown field or a value out of range throws ServiceConfigError naming the file
     // and the field.
     static SimulatedAdNetworkSettings Load(const std::filesystem::path& file);
+    // The same for a file's text; `name` names it in errors.
+    static SimulatedAdNetworkSettings Parse(std::string text, const std::string& name);
     // Reads the content folder's settings file (FILE_PATH inside it).
     static SimulatedAdNetworkSettings LoadFromContent(const std::filesystem::path& contentDir);
 
