@@ -48,7 +48,7 @@ void CheckServiceFiles(const std::filesystem::path& contentDir, ContentReport& r
                                          ": missing; the simulated ad network runs on its defaults"});
         return;
     }
-    ReadAsTheGameDoes(report, [&] { Platform::SimulatedAdNetworkSettings::Load(adNetwork); });
+    ReadAsTheGameDoes(report, [&] { Platform::SimulatedAdNetworkSettings::LoadFromContent(contentDir); });
 }
 
 // A data folder of its own for the game that the check starts, removed afterwards.

@@ -173,12 +173,15 @@ void RequireRange(std::string_view source, std::string_view field, double value,
 }  // namespace
 
 SimulatedAdNetworkSettings SimulatedAdNetworkSettings::Load(const std::filesystem::path& file) {
-    SimulatedAdNetworkSettings settings;
-    const std::string name = file.string();
+    return Load(file, file.string());
+}
+
+SimulatedAdNetworkSettings SimulatedAdNetworkSettings::Load(const std::filesystem::path& file,
+                                                            const std::string& name) {
     std::ifstream stream(file, std::ios::binary);
     if (!stream) {
         Log::Warning("SimulatedAdNetwork: cannot read " + name + "; using the built-in settings");
-        return settings;
+        return SimulatedAdNetworkSettings{};
     }
     stream.close();
     try {
@@ -229,7 +232,7 @@ SimulatedAdNetworkSettings SimulatedAdNetworkSettings::Parse(std::string text, c
 
 SimulatedAdNetworkSettings SimulatedAdNetworkSettings::LoadFromContent(
     const std::filesystem::path& contentDir) {
-    return Load(contentDir / FILE_PATH);
+    return Load(contentDir / FILE_PATH, std::string(FILE_PATH));
 }
 
 void SimulatedAdNetworkSettings::Apply(const SimulatedAdNetworkOverrides& overrides) {
