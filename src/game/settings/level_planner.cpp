@@ -85,8 +85,10 @@ std::optional<std::vector<std::size_t>> Search(const std::vector<SearchMove>& mo
     for (std::size_t head = 0; found < 0 && head < nodes.size(); ++head) {
         for (const SearchMove& move : moves) {
             const State& state = nodes[head].state;
-            if (!std::all_of(move.needs.begin(), move.needs.end(),
-                             [&](std::size_t need) { return Test(state, need); })) {
+            const bool changesNothing =
+                Test(state, move.result) && (move.goalBit < 0 || Test(state, Index(move.goalBit)));
+            if (changesNothing || !std::all_of(move.needs.begin(), move.needs.end(),
+                                               [&](std::size_t need) { return Test(state, need); })) {
                 continue;
             }
             State next = state;
