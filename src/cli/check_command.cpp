@@ -48,7 +48,7 @@ void CheckServiceFiles(const std::filesystem::path& contentDir, ContentReport& r
                                          ": missing; the simulated ad network runs on its defaults"});
         return;
     }
-    ReadAsTheGameDoes(report, [&] { Platform::SimulatedAdNetworkSettings::Load(adNetwork); });
+    ReadAsTheGameDoes(report, [&] { Platform::SimulatedAdNetworkSettings::LoadFromContent(contentDir); });
 }
 
 // A data folder of its own for the game that the check starts, removed afterwards.
@@ -81,7 +81,7 @@ std::vector<std::string> TemplateFiles(const std::filesystem::path& contentDir) 
     for (std::filesystem::recursive_directory_iterator it(contentDir / "templates", error), end;
          !error && it != end; it.increment(error)) {
         if (it->is_regular_file() && it->path().extension() == ".json") {
-            files.push_back(std::filesystem::relative(it->path(), contentDir).generic_string());
+            files.push_back(it->path().lexically_relative(contentDir).generic_string());
         }
     }
     std::sort(files.begin(), files.end());

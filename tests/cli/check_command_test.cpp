@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/storage/storage_test_support.h"
 
@@ -83,34 +84,47 @@ TEST_F(CheckCommandTest, ABrokenServiceFileFailsTheCheckNamingTheFileAndTheField
 
 // Every JSON file the game reads goes through the same bounded reader: a document nested 50,000 deep
 // or a number beyond any float is one error naming the file, line and column, and the check goes on.
+// Files are broken together where the game would read them all: the start scene stops the game before
+// the level's scene and the templates are read.
 TEST_F(CheckCommandTest, DeepNestingAndHugeNumbersInAnyFileAreOneLocatedError) {
-    const std::string deep = std::string(50000, '[') + std::string(50000, ']');
-    const char* files[] = {
-        "catalog/ingredients.json",   "catalog/recipes.json",        "catalog/levels.json",
-        "catalog/game_settings.json", "remote/remote_configs.json",  "services.json",
-        "ads/simulated_network.json", "scenes/start.json",           "scenes/main_scene.json",
-        "templates/item_cell.json",   "templates/fx_trash_puff.json"};
-    for (const char* file : files) {
-        SCOPED_TRACE(file);
-        const std::filesystem::path original = folder.Path() / "original";
-        std::filesystem::copy_file(content / file, original,
-                                   std::filesystem::copy_options::overwrite_existing);
-        for (const auto& [text, message] :
-             {std::pair{deep, std::string(":1:65: nested deeper than 64 levels")},
-              std::pair{std::string(R"({"x": 1e400})"),
-                        std::string(":1:7: number overflow parsing '1e400'")}}) {
-            Write(file, text);
+    const std::vector<std::vector<std::string>> groups = {
+        {"catalog/ingredients.json", "catalog/recipes.json", "catalog/levels.json",
+         "catalog/game_settings.json", "remote/remote_configs.json", "services.json",
+         "ads/simulated_network.json"},
+        {"scenes/start.json"},
+        {"scenes/main_scene.json", "templates/item_cell.json", "templates/fx_trash_puff.json"},
+    };
+    const std::pair<std::string, std::string> broken[] = {
+        {std::string(50000, '[') + std::string(50000, ']'), ":1:65: nested deeper than 64 levels"},
+        {R"({"x": 1e400})", ":1:7: number overflow parsing '1e400'"},
+    };
+    for (const std::vector<std::string>& files : groups) {
+        for (const auto& [text, message] : broken) {
+            SCOPED_TRACE(files.front() + message);
+            const std::filesystem::path originals = folder.Path() / "originals";
+            std::filesystem::remove_all(originals);
+            for (const std::string& file : files) {
+                std::filesystem::create_directories((originals / file).parent_path());
+                std::filesystem::copy_file(content / file, originals / file);
+                Write(file, text);
+            }
             const CheckRun run = Run();
             EXPECT_EQ(run.exitCode, 1);
-            EXPECT_THAT(run.err, HasSubstr(std::string(file) + message));
-            EXPECT_THAT(run.err, HasSubstr("content has 1 error"));
+            for (const std::string& file : files) {
+                EXPECT_THAT(run.err, HasSubstr("error: " + file + message));
+            }
+            EXPECT_THAT(run.err, HasSubstr("content has " + std::to_string(files.size()) +
+                                           (files.size() == 1 ? " error" : " errors")));
+            for (const std::string& file : files) {
+                std::filesystem::copy_file(originals / file, content / file,
+                                           std::filesystem::copy_options::overwrite_existing);
+            }
         }
-        std::filesystem::copy_file(original, content / file,
-                                   std::filesystem::copy_options::overwrite_existing);
     }
 }
 
-// Scenes and templates are read the way the game reads them, so what would stop the game stops the check.
+// Scenes and templates are read the way the game reads them, so what would stop the game stops the
+// check; a template that others use is reported once.
 TEST_F(CheckCommandTest, ASceneOrTemplateTheGameRefusesFailsTheCheck) {
     struct Case {
         const char* file;
@@ -119,29 +133,25 @@ TEST_F(CheckCommandTest, ASceneOrTemplateTheGameRefusesFailsTheCheck) {
         const char* message;
     };
     const Case cases[] = {
-        {"scenes/main_scene.json", R"("type": ")", R"("type": "Nope)", "scenes/main_scene.json:"},
-        {"templates/item_cell.json", R"("name": ")", R"("nmae": ")", "templates/item_cell.json:"},
+        {"scenes/main_scene.json", R"("type": ")", R"("type": "Nope)", "unknown component type 'Nope"},
+        {"templates/item_cell.json", R"("name": ")", R"("nmae": ")", "unknown node key 'nmae'"},
         {"templates/fx_trash_puff.json", R"("type": ")", R"("type": [0], "was": ")",
-         "templates/fx_trash_puff.json:"},
+         "needs a \"type\" string"},
     };
     for (const Case& broken : cases) {
-        SCOPED_TRACE(broken.file);
-        const std::filesystem::path original = folder.Path() / "original";
-        std::filesystem::copy_file(content / broken.file, original,
-                                   std::filesystem::copy_options::overwrite_existing);
-        std::ifstream in(original);
+        std::ifstream in(content / broken.file);
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         text.replace(text.find(broken.from), std::string(broken.from).size(), broken.to);
         Write(broken.file, text);
-
-        const CheckRun run = Run();
-        EXPECT_EQ(run.exitCode, 1);
-        EXPECT_THAT(run.err, HasSubstr(std::string("error: ") + broken.message));
-        EXPECT_THAT(run.err, HasSubstr("content has 1 error"));
-
-        std::filesystem::copy_file(original, content / broken.file,
-                                   std::filesystem::copy_options::overwrite_existing);
     }
+    const CheckRun run = Run();
+    EXPECT_EQ(run.exitCode, 1);
+    for (const Case& broken : cases) {
+        EXPECT_THAT(run.err,
+                    testing::ContainsRegex(std::string("error: ") + broken.file + ":[0-9]+:[0-9]+: /"));
+        EXPECT_THAT(run.err, HasSubstr(broken.message));
+    }
+    EXPECT_THAT(run.err, HasSubstr("content has 3 errors"));
 }
 
 TEST_F(CheckCommandTest, AMissingAdNetworkFileIsOnlyAWarning) {

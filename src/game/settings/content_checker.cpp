@@ -49,16 +49,11 @@ void ReportDuplicateKeys(Findings& findings, std::string_view file, std::string_
     }
 }
 
-void CheckIcon(Findings& findings, const std::filesystem::path& contentDir, const Place& location,
-               const std::string& what, const std::string& icon) {
-    if (icon.empty()) {
-        findings.Warning(location, what + ": no icon");
-        return;
-    }
+// What is wrong with an icon file, or nothing.
+std::optional<std::string> IconProblem(const std::filesystem::path& contentDir, const std::string& icon) {
     std::ifstream in(contentDir / icon, std::ios::binary);
     if (!in) {
-        findings.Error(location, what + ": icon file " + Quoted(icon) + " not found");
-        return;
+        return "icon file " + Quoted(icon) + " not found";
     }
     constexpr std::array<unsigned char, 8> PNG_SIGNATURE = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::array<char, 8> head{};
@@ -67,9 +62,36 @@ void CheckIcon(Findings& findings, const std::filesystem::path& contentDir, cons
                      std::equal(head.begin(), head.end(), PNG_SIGNATURE.begin(),
                                 [](char c, unsigned char s) { return static_cast<unsigned char>(c) == s; });
     if (!png) {
-        findings.Error(location, what + ": icon file " + Quoted(icon) + " is not a PNG image");
+        return "icon file " + Quoted(icon) + " is not a PNG image";
     }
+    return std::nullopt;
 }
+
+// Checks the icons of records; a file that many records share is read once.
+class IconChecker {
+public:
+    IconChecker(Findings& findings, const std::filesystem::path& contentDir)
+        : _findings(findings), _contentDir(contentDir) {}
+
+    void Check(const Place& location, const std::string& what, const std::string& icon) {
+        if (icon.empty()) {
+            _findings.Warning(location, what + ": no icon");
+            return;
+        }
+        auto known = _problems.find(icon);
+        if (known == _problems.end()) {
+            known = _problems.emplace(icon, IconProblem(_contentDir, icon)).first;
+        }
+        if (known->second) {
+            _findings.Error(location, what + ": " + *known->second);
+        }
+    }
+
+private:
+    Findings& _findings;
+    const std::filesystem::path& _contentDir;
+    std::unordered_map<std::string, std::optional<std::string>> _problems;
+};
 
 // "min 1, median 3, max 7" (the lower median for an even count).
 std::string Spread(std::vector<std::size_t> values) {
@@ -98,12 +120,12 @@ ContentReport ContentChecker::Check(const std::filesystem::path& contentDir) con
     const std::string_view ingredientsName = ContentReader::INGREDIENTS_FILE;
     std::unordered_map<std::string, const IngredientRecord*> ingredientById;
     std::vector<Ingredient> validIngredients;
+    IconChecker icons(findings, contentDir);
     if (ingredientFile) {
         ReportDuplicateKeys(findings, ingredientsName, "/ingredients", "ingredient",
                             ingredientFile->duplicateKeys);
-        CheckIcon(findings, contentDir,
-                  Place{ingredientsName, ingredientFile->places, ingredientFile->trash.source.pointer},
-                  "trash", ingredientFile->trash.icon);
+        icons.Check(Place{ingredientsName, ingredientFile->places, ingredientFile->trash.source.pointer},
+                    "trash", ingredientFile->trash.icon);
         for (const IngredientRecord& record : ingredientFile->ingredients) {
             const Place at{ingredientsName, ingredientFile->places, record.source.pointer};
             const std::string what = "ingredient " + Quoted(record.key);
@@ -127,7 +149,7 @@ ContentReport ContentChecker::Check(const std::filesystem::path& contentDir) con
             if (record.name.empty()) {
                 findings.Warning(at, what + ": no name");
             }
-            CheckIcon(findings, contentDir, at, what, record.icon);
+            icons.Check(at, what, record.icon);
             validIngredients.emplace_back(record.id, record.name, record.isTool, record.description,
                                           record.icon);
             report.ingredientCount += 1;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
+#include <type_traits>
 #include <unordered_set>
 #include <utility>
 
@@ -31,6 +33,93 @@ struct BitsHash {
 
 std::size_t Index(int id) {
     return static_cast<std::size_t>(id);
+}
+
+// A move as the search sees it: bits of the state instead of item ids.
+struct SearchMove {
+    std::size_t move = 0;  // index among the planner's moves
+    std::vector<std::size_t> needs;
+    std::size_t result = 0;
+    int goalBit = -1;  // the bit that records its result as a cooked goal, if it is a goal
+};
+
+bool Test(std::uint64_t bits, std::size_t index) {
+    return (bits >> index) & 1u;
+}
+void Set(std::uint64_t& bits, std::size_t index) {
+    bits |= std::uint64_t{1} << index;
+}
+std::uint64_t Empty(std::uint64_t, std::size_t) {
+    return 0;
+}
+Bits Empty(const Bits&, std::size_t bitCount) {
+    return Bits((bitCount + 63) / 64, 0);
+}
+
+template <class State>
+using StateSet = std::conditional_t<std::is_same_v<State, Bits>, std::unordered_set<Bits, BitsHash>,
+                                    std::unordered_set<State>>;
+
+// Breadth-first search over (inventory, goals cooked) states: the moves of a shortest plan, or nothing
+// when the state limit is reached first.
+template <class State>
+std::optional<std::vector<std::size_t>> Search(const std::vector<SearchMove>& moves,
+                                               const std::vector<std::size_t>& initialItems,
+                                               std::size_t bitCount, std::size_t goalCount,
+                                               std::size_t maxStates) {
+    struct Node {
+        State state;
+        int parent = -1;
+        std::size_t move = 0;
+        std::size_t cookedGoals = 0;
+    };
+    State initial = Empty(State{}, bitCount);
+    for (std::size_t item : initialItems) {
+        Set(initial, item);
+    }
+    std::vector<Node> nodes;
+    StateSet<State> seen;
+    nodes.push_back(Node{initial, -1, 0, 0});
+    seen.insert(initial);
+    int found = goalCount == 0 ? 0 : -1;
+    for (std::size_t head = 0; found < 0 && head < nodes.size(); ++head) {
+        for (const SearchMove& move : moves) {
+            const State& state = nodes[head].state;
+            const bool changesNothing =
+                Test(state, move.result) && (move.goalBit < 0 || Test(state, Index(move.goalBit)));
+            if (changesNothing || !std::all_of(move.needs.begin(), move.needs.end(),
+                                               [&](std::size_t need) { return Test(state, need); })) {
+                continue;
+            }
+            State next = state;
+            Set(next, move.result);
+            std::size_t cookedGoals = nodes[head].cookedGoals;
+            if (move.goalBit >= 0 && !Test(next, Index(move.goalBit))) {
+                Set(next, Index(move.goalBit));
+                ++cookedGoals;
+            }
+            if (!seen.insert(next).second) {
+                continue;
+            }
+            if (nodes.size() >= maxStates) {
+                return std::nullopt;
+            }
+            nodes.push_back(Node{std::move(next), static_cast<int>(head), move.move, cookedGoals});
+            if (cookedGoals == goalCount) {
+                found = static_cast<int>(nodes.size() - 1);
+                break;
+            }
+        }
+    }
+    if (found < 0) {
+        return std::nullopt;
+    }
+    std::vector<std::size_t> plan;
+    for (int node = found; nodes[Index(node)].parent >= 0; node = nodes[Index(node)].parent) {
+        plan.push_back(nodes[Index(node)].move);
+    }
+    std::reverse(plan.begin(), plan.end());
+    return plan;
 }
 
 }  // namespace
@@ -277,64 +366,32 @@ LevelPlanner::IndexedPlan LevelPlanner::PlanMoves(std::span<const std::string> s
         }
         local(_graph[move].result);
     }
-    const std::size_t words = (localCount + goals.size() + 63) / 64;
-    Bits initial(words, 0);
+    std::vector<SearchMove> search;
+    search.reserve(useful.size());
+    for (std::size_t move : useful) {
+        SearchMove entry{move, {}, local(_graph[move].result), -1};
+        for (int need : _graph[move].needs) {
+            entry.needs.push_back(local(need));
+        }
+        const int slot = _goalSlot.Get(Index(_graph[move].result));
+        entry.goalBit = slot >= 0 ? static_cast<int>(localCount) + slot : -1;
+        search.push_back(std::move(entry));
+    }
+    std::vector<std::size_t> initial;
     for (int item : start) {
         if (_local.Get(Index(item)) >= 0) {
-            Set(initial, local(item));
+            initial.push_back(local(item));
         }
     }
+    // One machine word holds the state of almost every level; wider states take a bit vector.
+    const std::size_t bits = localCount + goals.size();
+    const std::optional<std::vector<std::size_t>> found =
+        bits <= 64 ? Search<std::uint64_t>(search, initial, bits, goals.size(), _maxStates)
+                   : Search<Bits>(search, initial, bits, goals.size(), _maxStates);
 
-    struct Node {
-        Bits state;
-        int parent = -1;
-        std::size_t move = 0;
-        std::size_t cookedGoals = 0;
-    };
-    std::vector<Node> nodes;
-    std::unordered_set<Bits, BitsHash> seen;
-    nodes.push_back(Node{initial, -1, 0, 0});
-    seen.insert(initial);
-    int found = goals.empty() ? 0 : -1;
-    for (std::size_t head = 0; found < 0 && head < nodes.size(); ++head) {
-        for (std::size_t m : useful) {
-            bool cookable = true;
-            for (int need : _graph[m].needs) {
-                cookable = cookable && Test(nodes[head].state, local(need));
-            }
-            if (!cookable) {
-                continue;
-            }
-            const int made = _graph[m].result;
-            Bits next = nodes[head].state;
-            Set(next, local(made));
-            std::size_t cookedGoals = nodes[head].cookedGoals;
-            const int slot = _goalSlot.Get(Index(made));
-            if (slot >= 0 && !Test(next, localCount + Index(slot))) {
-                Set(next, localCount + Index(slot));
-                ++cookedGoals;
-            }
-            if (!seen.insert(next).second) {
-                continue;
-            }
-            if (nodes.size() >= _maxStates) {
-                found = -2;
-                break;
-            }
-            nodes.push_back(Node{std::move(next), static_cast<int>(head), m, cookedGoals});
-            if (cookedGoals == goals.size()) {
-                found = static_cast<int>(nodes.size() - 1);
-                break;
-            }
-        }
-    }
-
-    if (found >= 0) {
+    if (found) {
         plan.exact = true;
-        for (int node = found; nodes[Index(node)].parent >= 0; node = nodes[Index(node)].parent) {
-            result.moves.push_back(nodes[Index(node)].move);
-        }
-        std::reverse(result.moves.begin(), result.moves.end());
+        result.moves = *found;
     } else {
         result.moves = std::move(bound);
     }

@@ -114,11 +114,45 @@ public:
     bool TooDeep() const { return _tooDeep; }
 
 private:
+    // The members of an ordered object while it is read. The library's own member list copies every
+    // member, subtree and all, whenever it grows (its key is const, so a move might throw); this list
+    // moves them, and hands them over once, when the object ends.
+    using Members = std::vector<std::pair<typename Json::string_t, Json>>;
+
     struct OpenContainer {
         Json* value = nullptr;
-        std::unordered_map<std::string, std::size_t> memberIndex;  // ordered objects past a few members
+        Members members;
+        std::unordered_multimap<std::size_t, std::size_t> memberIndex;  // key hash -> member, past a few
     };
     static constexpr std::size_t SCAN_MEMBERS = 16;
+
+    // A member that `_key` names already, found without copying keys.
+    static std::optional<std::size_t> Existing(OpenContainer& object, const typename Json::string_t& key) {
+        Members& members = object.members;
+        if (members.size() <= SCAN_MEMBERS) {
+            for (std::size_t i = 0; i < members.size(); ++i) {
+                if (members[i].first == key) {
+                    return i;
+                }
+            }
+            return std::nullopt;
+        }
+        const std::hash<typename Json::string_t> hash;
+        if (object.memberIndex.empty()) {
+            for (std::size_t i = 0; i < members.size(); ++i) {
+                object.memberIndex.emplace(hash(members[i].first), i);
+            }
+        }
+        const std::size_t keyHash = hash(key);
+        auto [first, last] = object.memberIndex.equal_range(keyHash);
+        for (auto it = first; it != last; ++it) {
+            if (members[it->second].first == key) {
+                return it->second;
+            }
+        }
+        object.memberIndex.emplace(keyHash, members.size());  // the member about to be added
+        return std::nullopt;
+    }
 
     Json* Slot() {
         if (_open.empty()) {
@@ -130,36 +164,15 @@ private:
             array.emplace_back();
             return &array.back();
         }
-        auto& object = parent.value->template get_ref<typename Json::object_t&>();
         if constexpr (ORDERED) {
-            auto& members = static_cast<typename Json::object_t::Container&>(object);
-            std::optional<std::size_t> existing;
-            if (members.size() <= SCAN_MEMBERS) {
-                for (std::size_t i = 0; i < members.size() && !existing; ++i) {
-                    if (members[i].first == _key) {
-                        existing = i;
-                    }
-                }
-            } else {
-                if (parent.memberIndex.empty()) {
-                    for (std::size_t i = 0; i < members.size(); ++i) {
-                        parent.memberIndex.emplace(members[i].first, i);
-                    }
-                }
-                auto found = parent.memberIndex.find(_key);
-                if (found != parent.memberIndex.end()) {
-                    existing = found->second;
-                } else {
-                    parent.memberIndex.emplace(_key, members.size());
-                }
-            }
-            if (existing) {
+            if (const std::optional<std::size_t> existing = Existing(parent, _key)) {
                 _document.hasDuplicateKeys = true;
-                return &members[*existing].second;
+                return &parent.members[*existing].second;
             }
-            members.emplace_back(std::move(_key), nullptr);
-            return &members.back().second;
+            parent.members.emplace_back(std::move(_key), nullptr);
+            return &parent.members.back().second;
         } else {
+            auto& object = parent.value->template get_ref<typename Json::object_t&>();
             auto [member, inserted] = object.emplace(std::move(_key), nullptr);
             _document.hasDuplicateKeys = _document.hasDuplicateKeys || !inserted;
             return &member->second;
@@ -178,11 +191,21 @@ private:
         }
         Json* slot = Slot();
         *slot = std::move(container);
-        _open.push_back(OpenContainer{slot, {}});
+        _open.push_back(OpenContainer{slot, {}, {}});
         return true;
     }
 
     bool Close() {
+        OpenContainer& closing = _open.back();
+        if constexpr (ORDERED) {
+            if (closing.value->is_object()) {
+                auto& object = closing.value->template get_ref<typename Json::object_t&>();
+                object.reserve(closing.members.size());
+                for (auto& [name, value] : closing.members) {
+                    object.emplace_back(std::move(name), std::move(value));
+                }
+            }
+        }
         _open.pop_back();
         return true;
     }
@@ -217,8 +240,15 @@ std::string JsonFile::ReadText(const std::filesystem::path& path, const std::str
             displayName, std::nullopt,
             std::string("cannot open (") + (error != 0 ? std::strerror(error) : "unreadable") + ")", false);
     }
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error && size > MAX_BYTES) {
+        throw TooLarge(displayName);
+    }
     std::string text;
+    text.reserve(error ? 0 : static_cast<std::size_t>(size));
     char buffer[65536];
+    // Read to the end rather than trust the size: the file may be a pipe or may grow meanwhile.
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
         text.append(buffer, static_cast<std::size_t>(in.gcount()));
         if (text.size() > MAX_BYTES) {

@@ -45,7 +45,7 @@ struct ParsedJson {
 // bounded in size and nesting, linear in time, and every problem a JsonFileError naming the file.
 class JsonFile {
 public:
-    static constexpr std::size_t MAX_BYTES = std::size_t{4} * 1024 * 1024;
+    static constexpr std::size_t MAX_BYTES = std::size_t{16} * 1024 * 1024;
     static constexpr std::size_t MAX_DEPTH = 64;
 
     // The whole text of `path`; `displayName` names it in errors.

@@ -121,6 +121,13 @@ ServiceSettings ServiceSettings::Read(const std::filesystem::path& contentDir,
         }
         throw ServiceConfigError(std::string(FILE_NAME) + ": " + problem);
     }
+    return Parse(std::move(text), dataDir);
+}
+
+ServiceSettings ServiceSettings::Parse(std::string text, const std::filesystem::path& dataDir) {
+    ServiceSettings settings;
+    settings.remoteSettings.cacheFile = dataDir / RemoteSettingsService::CACHE_FILE_NAME;
+    settings.analytics.dataDirectory = dataDir;
     Json root;
     try {
         root = JsonFile::Parse<Json>(text, FILE_NAME).root;

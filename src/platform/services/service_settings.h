@@ -24,6 +24,8 @@ struct ServiceSettings {
     // fit ("services.json: /analytics/batchSize: expected a whole number from 1 to 100000, found 0").
     static ServiceSettings Read(const std::filesystem::path& contentDir,
                                 const std::filesystem::path& dataDir);
+    // The same for the file's text.
+    static ServiceSettings Parse(std::string text, const std::filesystem::path& dataDir);
 };
 
 }  // namespace Platform

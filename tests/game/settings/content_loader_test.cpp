@@ -127,7 +127,7 @@ TEST(ContentLoader, AFileLargerThanTheLimitIsRefusedUnread) {
         ContentLoader::Load(content.Root());
         FAIL() << "loaded a file over the size limit";
     } catch (const ContentError& error) {
-        EXPECT_STREQ(error.what(), "catalog/recipes.json: larger than the 4 MiB a content file may hold");
+        EXPECT_STREQ(error.what(), "catalog/recipes.json: larger than the 16 MiB a content file may hold");
     }
 }
 

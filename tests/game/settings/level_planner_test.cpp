@@ -72,6 +72,40 @@ TEST(LevelPlanner, NamesTheGoalsThatCannotBeReached) {
     EXPECT_EQ(plan.unreachableGoals, (Ids{"g2", "unknown"}));  // g2 needs y
 }
 
+// A hint follows the next cook of a shortest plan from the live inventory: cooking each in turn
+// completes the goals in as many cooks as the shortest plan from the start.
+TEST(LevelPlanner, NextCookFromTheLiveInventoryFollowsAShortestPlan) {
+    const LevelPlanner planner(SHARED_INTERMEDIATE);
+    Ids inventory = {"x", "y", "tool"};
+    Ids unfinished = {"g1", "g2"};
+    std::size_t cooks = 0;
+    while (const CookMove* next = planner.NextCook(inventory, unfinished)) {
+        ASSERT_TRUE(std::all_of(next->needs.begin(), next->needs.end(), [&](const std::string& need) {
+            return std::find(inventory.begin(), inventory.end(), need) != inventory.end();
+        })) << next->recipeId;
+        inventory.push_back(next->result);
+        std::erase(unfinished, next->result);
+        ASSERT_LE(++cooks, 10u);
+    }
+    EXPECT_TRUE(unfinished.empty());
+    EXPECT_EQ(cooks, 4u);
+    EXPECT_EQ(planner.NextCook(Ids{"x", "tool"}, Ids{"g2"}), nullptr);  // g2 needs y
+    EXPECT_EQ(planner.NextCook(Ids{"x", "y", "tool"}, Ids{}), nullptr);
+}
+
+// Plans share scratch space; what one plan learnt must not leak into the next.
+TEST(LevelPlanner, EachPlanStartsFromItsOwnItems) {
+    const LevelPlanner planner(SHARED_INTERMEDIATE);
+    const LevelPlan first = planner.Plan(Ids{"x", "y", "tool"}, Ids{"g1", "g2"});
+    const LevelPlan without = planner.Plan(Ids{"x", "tool"}, Ids{"g1", "g2", "nowhere"});
+    const LevelPlan again = planner.Plan(Ids{"x", "y", "tool"}, Ids{"g1", "g2"});
+    EXPECT_EQ(again.recipeIds, first.recipeIds);
+    EXPECT_EQ(again.reachableItems, first.reachableItems);
+    EXPECT_EQ(without.unreachableGoals, (Ids{"g2", "nowhere"}));
+    EXPECT_EQ(without.reachableItems, (Ids{"x", "tool", "a", "b", "g1", "c"}));
+    EXPECT_EQ(without.cookableRecipeIds, (Ids{"make_a", "make_b", "g1_from_a", "make_c", "g1_from_c"}));
+}
+
 TEST(LevelPlanner, MovesFromCatalogKeepOnlyWhatTheTableCanCook) {
     std::vector<Ingredient> table;
     for (const char* id : {"egg", "milk", "out"}) {

@@ -173,23 +173,33 @@ void RequireRange(std::string_view source, std::string_view field, double value,
 }  // namespace
 
 SimulatedAdNetworkSettings SimulatedAdNetworkSettings::Load(const std::filesystem::path& file) {
-    SimulatedAdNetworkSettings settings;
-    const std::string name = file.string();
+    return Load(file, file.string());
+}
+
+SimulatedAdNetworkSettings SimulatedAdNetworkSettings::Load(const std::filesystem::path& file,
+                                                            const std::string& name) {
     std::ifstream stream(file, std::ios::binary);
     if (!stream) {
         Log::Warning("SimulatedAdNetwork: cannot read " + name + "; using the built-in settings");
-        return settings;
+        return SimulatedAdNetworkSettings{};
     }
     stream.close();
-    Json root;
-    JsonPlaces places;
     try {
-        std::string text = JsonFile::ReadText(file, name);
-        root = JsonFile::Parse<Json>(text, name).root;
-        places = JsonPlaces(std::move(text));
+        return Parse(JsonFile::ReadText(file, name), name);
     } catch (const JsonFileError& error) {
         throw ServiceConfigError(error.what());
     }
+}
+
+SimulatedAdNetworkSettings SimulatedAdNetworkSettings::Parse(std::string text, const std::string& name) {
+    SimulatedAdNetworkSettings settings;
+    Json root;
+    try {
+        root = JsonFile::Parse<Json>(text, name).root;
+    } catch (const JsonFileError& error) {
+        throw ServiceConfigError(error.what());
+    }
+    const JsonPlaces places(std::move(text));
 
     FieldReader top(name, places, root, "");
     top.RejectUnknown({"appKey", "networkName", "loadLatencySeconds", "fillRate", "reachability",
@@ -222,7 +232,7 @@ SimulatedAdNetworkSettings SimulatedAdNetworkSettings::Load(const std::filesyste
 
 SimulatedAdNetworkSettings SimulatedAdNetworkSettings::LoadFromContent(
     const std::filesystem::path& contentDir) {
-    return Load(contentDir / FILE_PATH);
+    return Load(contentDir / FILE_PATH, std::string(FILE_PATH));
 }
 
 void SimulatedAdNetworkSettings::Apply(const SimulatedAdNetworkOverrides& overrides) {

@@ -55,7 +55,11 @@ struct SimulatedAdNetworkSettings {
     // not JSON, has an unknown field or a value out of range throws ServiceConfigError naming the file
     // and the field.
     static SimulatedAdNetworkSettings Load(const std::filesystem::path& file);
-    // Reads the content folder's settings file (FILE_PATH inside it).
+    // The same, naming the file `name` in errors.
+    static SimulatedAdNetworkSettings Load(const std::filesystem::path& file, const std::string& name);
+    // The same for a file's text; `name` names it in errors.
+    static SimulatedAdNetworkSettings Parse(std::string text, const std::string& name);
+    // Reads the content folder's settings file (FILE_PATH inside it), named by that path in errors.
     static SimulatedAdNetworkSettings LoadFromContent(const std::filesystem::path& contentDir);
 
     // Applies the set overrides; throws ServiceConfigError naming the override when the result is out
