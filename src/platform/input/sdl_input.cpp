@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/redraw_mark.h"
+
 namespace Platform {
 namespace {
 
@@ -24,6 +26,14 @@ SdlInput::SdlInput(FrameLoop& loop, const SdlWindow& window, Input& input, Scree
     : _loop(loop), _window(window), _input(input), _screen(screen) {
     _input.SetTouchSupported(SDL_GetNumTouchDevices() > 0);
     _hook = loop.Add(FramePhase::Input, [this](float) { Pump(); });
+    // An idle loop sleeps in SDL's queue, so a touch or a window event ends the sleep at once.
+    loop.SetIdleWait([](double seconds) {
+        SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(seconds * 1000.0)));
+    });
+}
+
+SdlInput::~SdlInput() {
+    _loop.SetIdleWait(nullptr);
 }
 
 void SdlInput::Pump() {
@@ -83,6 +93,8 @@ void SdlInput::Handle(const SDL_Event& event) {
             }
             break;
         case SDL_WINDOWEVENT:
+            // Shown, exposed, resized or restored: whatever is on the screen must be drawn again.
+            RedrawMark::Set();
             HandleWindowEvent(event.window);
             break;
         case SDL_APP_WILLENTERBACKGROUND:
