@@ -1,6 +1,8 @@
 #include "platform/input/sdl_input.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "platform/core/redraw_mark.h"
 
@@ -26,9 +28,22 @@ SdlInput::SdlInput(FrameLoop& loop, const SdlWindow& window, Input& input, Scree
     : _loop(loop), _window(window), _input(input), _screen(screen) {
     _input.SetTouchSupported(SDL_GetNumTouchDevices() > 0);
     _hook = loop.Add(FramePhase::Input, [this](float) { Pump(); });
-    // An idle loop sleeps in SDL's queue, so a touch or a window event ends the sleep at once.
+    // An idle loop sleeps in short steps and looks at SDL's queue between them, so a touch or a window
+    // event ends the sleep within half a frame. (SDL's own wait polls every millisecond on drivers that
+    // cannot block, which costs more than the frames it saves.)
     loop.SetIdleWait([](double seconds) {
-        SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(seconds * 1000.0)));
+        using Clock = std::chrono::steady_clock;
+        constexpr auto STEP = std::chrono::milliseconds(8);
+        const Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                         std::chrono::duration<double>(seconds));
+        while (true) {
+            SDL_PumpEvents();
+            const Clock::time_point now = Clock::now();
+            if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE || now >= end) {
+                return;
+            }
+            std::this_thread::sleep_for(std::min<Clock::duration>(end - now, STEP));
+        }
     });
 }
 

@@ -22,6 +22,8 @@ public:
     // Draws what was collected; returns whether there was anything (one draw call).
     bool Flush(SDL_Renderer* renderer);
 
+    // The texture of what is collected now (nullptr when nothing or untextured triangles are).
+    const SDL_Texture* Texture() const { return _hasTexture ? _texture : nullptr; }
     // Draw calls made since the counter was last reset (the backend resets it every frame).
     int DrawCalls() const { return _drawCalls; }
     void ResetDrawCalls() { _drawCalls = 0; }

@@ -267,7 +267,7 @@ void SdlRenderBackend::FillRect(const Rect& destination, const Color& color) {
         ++_frameState.Stats().culled;
         return;
     }
-    DrawTexture(_atlas->White(), ImageQuad{destination}, color, 1.0f);
+    DrawTexture(_atlas->White(_batch.Texture()), ImageQuad{destination}, color, 1.0f);
     ++_frameState.Stats().rects;
 }
 
@@ -409,7 +409,7 @@ void SdlRenderBackend::DrawLine(std::span<const Vector2> points, float thickness
         _lineStrip.push_back(SDL_FPoint{a.x, height - a.y});
         _lineStrip.push_back(SDL_FPoint{b.x, height - b.y});
     }
-    const TexturePlacement white = _atlas->White();
+    const TexturePlacement white = _atlas->White(_batch.Texture());
     _batch.AddStrip(_renderer.get(), white.texture, _lineStrip, SDL_FPoint{white.u0, white.v0}, vertexColor);
     ++_frameState.Stats().lines;
 }

@@ -25,7 +25,7 @@ namespace Platform {
 
 struct SdlRenderSettings {
     static constexpr std::size_t DEFAULT_TEXT_CACHE_CAPACITY = 512;
-    static constexpr int DEFAULT_ATLAS_PAGE_SIZE = 2048;
+    static constexpr int DEFAULT_ATLAS_PAGE_SIZE = 1024;
 
     // Folder that texture and font paths are relative to.
     std::filesystem::path contentDirectory;

@@ -46,7 +46,7 @@ SdlSurfacePtr Padded(SDL_Surface& source) {
 }  // namespace
 
 SdlTextureAtlas::SdlTextureAtlas(SDL_Renderer* renderer, int pageSize)
-    : _renderer(renderer), _pageSize(pageSize), _white{nullptr, 0.0f, 0.0f, 0.0f, 0.0f} {}
+    : _renderer(renderer), _pageSize(pageSize) {}
 
 SdlTextureAtlas::Page* SdlTextureAtlas::AddPage() {
     if (_pageSize <= 0 || _failed) {
@@ -64,16 +64,17 @@ SdlTextureAtlas::Page* SdlTextureAtlas::AddPage() {
     }
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
-    _pages.push_back(Page{std::move(texture), AtlasPacker(_pageSize)});
+    _pages.push_back(
+        Page{std::move(texture), AtlasPacker(_pageSize), TexturePlacement{nullptr, 0.0f, 0.0f, 0.0f, 0.0f}});
     Page& page = _pages.back();
     SdlSurfacePtr white(SDL_CreateRGBSurfaceWithFormat(0, WHITE_SIDE, WHITE_SIDE, 32, PAGE_FORMAT));
     if (white) {
         SDL_FillRect(white.get(), nullptr, 0xFFFFFFFFu);
-        if (auto placed = PlaceOn(page, *white, AtlasPacker::Side::Pictures); placed && _pages.size() == 1) {
+        if (auto placed = PlaceOn(page, *white, AtlasPacker::Side::Pictures)) {
             // The middle of the square, far from any filtered edge.
             const float u = (placed->u0 + placed->u1) * 0.5f;
             const float v = (placed->v0 + placed->v1) * 0.5f;
-            _white = TexturePlacement{placed->texture, u, v, u, v};
+            page.white = TexturePlacement{placed->texture, u, v, u, v};
         }
     }
     return &page;
@@ -128,11 +129,16 @@ void SdlTextureAtlas::ClearTexts() {
     }
 }
 
-TexturePlacement SdlTextureAtlas::White() {
-    if (_pages.empty()) {
-        AddPage();
+TexturePlacement SdlTextureAtlas::White(const SDL_Texture* batching) {
+    if (_pages.empty() && AddPage() == nullptr) {
+        return TexturePlacement{nullptr, 0.0f, 0.0f, 0.0f, 0.0f};
     }
-    return _white;
+    for (const Page& page : _pages) {
+        if (page.texture.get() == batching && page.white.texture != nullptr) {
+            return page.white;
+        }
+    }
+    return _pages.front().white;
 }
 
 std::size_t SdlTextureAtlas::Bytes() const {

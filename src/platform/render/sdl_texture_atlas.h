@@ -37,8 +37,9 @@ public:
     std::optional<TexturePlacement> Place(SDL_Surface& surface, AtlasPacker::Side side);
     // Forgets every text block; their placements must not be drawn any more.
     void ClearTexts();
-    // A placement whose every texel is opaque white (a page's white square).
-    TexturePlacement White();
+    // A placement whose texels are opaque white: the white square of the page `batching` is (so a
+    // rectangle does not break the batch), or of the first page.
+    TexturePlacement White(const SDL_Texture* batching);
 
     // Bytes of texture memory the pages take.
     std::size_t Bytes() const;
@@ -47,6 +48,7 @@ private:
     struct Page {
         SdlTexturePtr texture;
         AtlasPacker packer;
+        TexturePlacement white;
     };
     Page* AddPage();
     std::optional<TexturePlacement> PlaceOn(Page& page, SDL_Surface& surface, AtlasPacker::Side side);
@@ -54,7 +56,6 @@ private:
     SDL_Renderer* _renderer;
     int _pageSize;
     std::vector<Page> _pages;
-    TexturePlacement _white;
     bool _failed = false;
 };
 
