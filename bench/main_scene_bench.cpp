@@ -2,9 +2,11 @@
 // own: the whole frame (input, updates, coroutines, tweens, drawing, end-of-frame work) with the headless
 // null backend and with SDL's renderer on an offscreen window, idle and while a finger drags an item.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -184,6 +186,13 @@ public:
     }
 
     void Frame() { _app->Engine().Loop().Step(FrameLoop::FIXED_DELTA); }
+    // Runs the real, paced loop for `seconds` of real time (once: the loop stays quit afterwards).
+    void RunPaced(double seconds) {
+        Platform::TimerHandle stop = _app->Engine().GetScheduler().After(
+            seconds, [this] { _app->Engine().Quit(); }, Platform::Scheduler::TimeKind::Realtime);
+        _app->Engine().Loop().Run(std::nullopt, false);
+    }
+    Platform::Engine& Engine() { return _app->Engine(); }
     bool FreeCellShown() const { return Autoplay::ScreenReader::IsShown(FreeCell()); }
     Platform::IRenderBackend& Renderer() { return _app->Engine().Renderer(); }
 
@@ -244,6 +253,9 @@ void Measure(benchmark::State& state, MainSceneRun& run) {
     allocations.Report();
     const auto [drawCalls, backend] = Describe(run.Renderer());
     state.counters["draw_calls"] = drawCalls;
+    if (auto* sdl = dynamic_cast<Platform::SdlRenderBackend*>(&run.Renderer())) {
+        state.counters["texture_MiB"] = static_cast<double>(sdl->TextureBytes()) / (1024.0 * 1024.0);
+    }
     state.SetLabel(backend);
 }
 
@@ -288,5 +300,45 @@ BENCHMARK(BM_MainSceneDragFrame)
     ->Arg(1)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
+
+// CPU time of the whole process (every thread, the graphics driver's included) over seconds of real time.
+double ProcessCpuSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec * 1e-6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The level's scene left alone in an offscreen window for two seconds of the real, paced loop at 60 Hz:
+// the process's CPU per second of idling (what drains a phone's battery), the frames run and drawn
+// per second, and the texture memory the renderer holds.
+void BM_MainSceneIdleSecond(benchmark::State& state) {
+    MainSceneRun run(true);
+    if (std::string problem = run.ConfirmStart(); !problem.empty()) {
+        state.SkipWithError(problem.c_str());
+        return;
+    }
+    constexpr double SECONDS = 2.0;
+    double cpu = 0.0;
+    std::int64_t frames = 0;
+    std::int64_t drawn = 0;
+    for (auto _ : state) {
+        const double cpuBefore = ProcessCpuSeconds();
+        const std::int64_t framesBefore = run.Engine().GetClock().FrameCount();
+        const std::int64_t drawnBefore = run.Engine().FramesDrawn();
+        run.RunPaced(SECONDS);
+        cpu = ProcessCpuSeconds() - cpuBefore;
+        frames = run.Engine().GetClock().FrameCount() - framesBefore;
+        drawn = run.Engine().FramesDrawn() - drawnBefore;
+    }
+    state.counters["cpu_ms_per_s"] = cpu * 1000.0 / SECONDS;
+    state.counters["frames_per_s"] = static_cast<double>(frames) / SECONDS;
+    state.counters["drawn_per_s"] = static_cast<double>(drawn) / SECONDS;
+    if (auto* sdl = dynamic_cast<Platform::SdlRenderBackend*>(&run.Renderer())) {
+        state.counters["texture_MiB"] = static_cast<double>(sdl->TextureBytes()) / (1024.0 * 1024.0);
+        state.SetLabel(sdl->RendererName());
+    }
+}
+BENCHMARK(BM_MainSceneIdleSecond)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -103,11 +103,13 @@ TEST(RunGame, QuitsOnItsOwnOnceTheLevelsSceneHasBeenDrawnAndLogsTheFirstFrame) {
     const std::size_t firstDrawn = log.find("RunGame: first frame drawn in frame 1 ");
     ASSERT_NE(firstDrawn, std::string::npos) << log;
     EXPECT_LT(firstDrawn, loaded) << log;
-    // The null backend counts what the scene draws.
+    // The null backend counts the draw calls the scene makes: batched through the atlas, at most 12.
     const std::size_t last = log.find("RunGame: last frame of MainScene drew ", drawn);
     ASSERT_NE(last, std::string::npos) << log;
-    EXPECT_GT(std::stoi(log.substr(last + std::string("RunGame: last frame of MainScene drew ").size())), 10)
-        << log;
+    const int drawCalls =
+        std::stoi(log.substr(last + std::string("RunGame: last frame of MainScene drew ").size()));
+    EXPECT_GT(drawCalls, 0) << log;
+    EXPECT_LE(drawCalls, 12) << log;
     EXPECT_NE(log.find("GameApplication: shut down", last), std::string::npos) << log;
 }
 

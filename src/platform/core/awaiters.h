@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 
 #include "platform/core/scheduler.h"
@@ -43,6 +44,7 @@ public:
         _elapsed += clock.DeltaTime();
         return _elapsed >= _seconds;
     }
+    double GameSecondsLeft() const override { return std::max(0.0, _seconds - _elapsed); }
     void Register(Scheduler& scheduler) { scheduler.AddFrameWait(*this); }
 
 private:

@@ -75,6 +75,7 @@ void FrameLoop::RunPhase(FramePhase phase) {
 }
 
 void FrameLoop::RunFrame(float unscaledDelta, double realtime) {
+    _frameIdle = false;
     _clock.BeginFrame(unscaledDelta, realtime);
     _mainThreadQueue.Drain();
     RunPhase(FramePhase::Input);
@@ -86,6 +87,13 @@ void FrameLoop::RunFrame(float unscaledDelta, double realtime) {
     RunPhase(FramePhase::Render);
     _scheduler.RunEndOfFrameWaits();
     RunPhase(FramePhase::EndOfFrame);
+}
+
+double FrameLoop::IdleSeconds() {
+    if (!_frameIdle || _quitRequested || !_mainThreadQueue.Empty()) {
+        return 0.0;
+    }
+    return _scheduler.SecondsUntilDue(MAX_IDLE_WAIT);
 }
 
 void FrameLoop::Step(float unscaledDelta) {
@@ -111,8 +119,17 @@ void FrameLoop::Run(std::optional<std::int64_t> maxFrames, bool fixedStep) {
         // The last frame ends the run at once: pacing it would only delay the shut-down.
         if (!lastFrame && !fixedStep && _clock.TargetFrameRate() > 0) {
             auto frameLength = std::chrono::duration<double>(1.0 / _clock.TargetFrameRate());
-            std::this_thread::sleep_until(now +
-                                          std::chrono::duration_cast<SteadyClock::duration>(frameLength));
+            const SteadyClock::time_point frameEnd =
+                now + std::chrono::duration_cast<SteadyClock::duration>(frameLength);
+            if (const double idle = IdleSeconds(); idle > frameLength.count()) {
+                const double left = idle - std::chrono::duration<double>(SteadyClock::now() - now).count();
+                if (left > 0.0 && _idleWait) {
+                    _idleWait(left);
+                } else if (left > 0.0) {
+                    std::this_thread::sleep_for(std::chrono::duration<double>(left));
+                }
+            }
+            std::this_thread::sleep_until(frameEnd);
         }
     }
 }

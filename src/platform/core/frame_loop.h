@@ -49,6 +49,9 @@ public:
     // Longest delta a real-time frame reports, so a stall (a breakpoint, a suspended app) does not
     // jump the game forward by minutes.
     static constexpr float MAX_DELTA = 0.25f;
+    // Longest a paced loop sleeps after a frame that drew nothing: frame deltas stay true (below
+    // MAX_DELTA) and work posted by worker threads waits no longer than this.
+    static constexpr double MAX_IDLE_WAIT = 0.2;
 
     FrameLoop();
     FrameLoop(const FrameLoop&) = delete;
@@ -69,6 +72,15 @@ public:
     // and frames are paced to the clock's target frame rate.
     void Run(std::optional<std::int64_t> maxFrames, bool fixedStep);
 
+    // Says that the current frame showed nothing new (the render phase calls it). A paced loop then
+    // sleeps past the frame's end, until input arrives, a timer or wait falls due or MAX_IDLE_WAIT
+    // passed; a fixed-step loop runs on as before.
+    void MarkFrameIdle() { _frameIdle = true; }
+    bool FrameIdle() const { return _frameIdle; }
+    // How an idle loop waits: for at most the given seconds, returning early when input arrives. An
+    // empty function (the default) sleeps the whole time.
+    void SetIdleWait(std::function<void(double seconds)> wait) { _idleWait = std::move(wait); }
+
     void Quit() { _quitRequested = true; }
     bool QuitRequested() const { return _quitRequested; }
 
@@ -81,6 +93,8 @@ private:
     void Remove(std::uint64_t id);
     void RunPhase(FramePhase phase);
     void RunFrame(float unscaledDelta, double realtime);
+    // Seconds a paced loop may wait after an idle frame before the next one is needed.
+    double IdleSeconds();
 
     Clock _clock;
     Scheduler _scheduler{_clock};
@@ -90,6 +104,8 @@ private:
     int _runningPhases = 0;
     bool _hooksRemoved = false;
     bool _quitRequested = false;
+    bool _frameIdle = false;
+    std::function<void(double)> _idleWait;
 };
 
 }  // namespace Platform

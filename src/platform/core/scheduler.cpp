@@ -1,6 +1,7 @@
 #include "platform/core/scheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace Platform {
 namespace {
@@ -85,6 +86,34 @@ bool Scheduler::IsDue(const Timer& timer) const {
     }
     double now = timer.kind == TimeKind::Game ? _clock->Time() : _clock->RealtimeSinceStartup();
     return now >= timer.due;
+}
+
+double Scheduler::SecondsUntilDue(double limit) const {
+    const float scale = _clock->TimeScale();
+    // Game time stands still at scale 0, so its timers never come due by waiting.
+    auto realSeconds = [scale](double gameSeconds) {
+        return scale > 0.0f ? gameSeconds / scale : std::numeric_limits<double>::infinity();
+    };
+    double soonest = limit;
+    for (const WaitNode* node = _frameWaits.Front(); node != nullptr; node = _frameWaits.After(*node)) {
+        const double left = static_cast<const FrameWait*>(node)->GameSecondsLeft();
+        if (left < 0.0) {
+            return 0.0;
+        }
+        soonest = std::min(soonest, realSeconds(left));
+    }
+    if (!_endOfFrameWaits.Empty()) {
+        return 0.0;
+    }
+    for (const Timer& timer : _timers) {
+        if (timer.byFrames) {
+            return 0.0;
+        }
+        const double left = timer.kind == TimeKind::Game ? realSeconds(timer.due - _clock->Time())
+                                                         : timer.due - _clock->RealtimeSinceStartup();
+        soonest = std::min(soonest, left);
+    }
+    return std::max(0.0, soonest);
 }
 
 void Scheduler::RunTimers() {

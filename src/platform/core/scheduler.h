@@ -17,6 +17,9 @@ class FrameWait : public WaitNode {
 public:
     // Called once per frame in the coroutine phase; true resumes the coroutine.
     virtual bool Poll(const Clock& clock) = 0;
+    // Game seconds this wait still needs when it only waits for time to pass; a negative value when it
+    // must be polled every frame (a condition, the next frame).
+    virtual double GameSecondsLeft() const { return -1.0; }
 
     std::coroutine_handle<TaskPromise> handle;
     std::int64_t registeredFrame = 0;
@@ -56,6 +59,10 @@ public:
     void RunTimers();
 
     std::size_t PendingTimers() const;
+
+    // Real seconds the game can go without a frame before a timer or a wait falls due: 0 when one needs
+    // the next frame (a frame-counted timer, a next-frame wait, a polled condition), at most `limit`.
+    double SecondsUntilDue(double limit) const;
 
 private:
     friend class TimerHandle;

@@ -3,6 +3,7 @@
 #include "platform/audio/audio_components.h"
 #include "platform/camera/camera_components.h"
 #include "platform/core/log.h"
+#include "platform/core/redraw_mark.h"
 #include "platform/input/sdl_input.h"
 #include "platform/particles/particle_components.h"
 #include "platform/physics/physics_components.h"
@@ -60,8 +61,11 @@ Engine::Engine(EngineSettings settings)
     RegisterPhysicsComponents(_registry);
 
     _screenSize = Screen::Follow(_metrics);
-    _pointerInput = _input.PointerEvents().Subscribe(
-        [this](const PointerEvent& event) { _events.OnPointerEvent(event); });
+    _pointerInput = _input.PointerEvents().Subscribe([this](const PointerEvent& event) {
+        // A frame with input is drawn, whatever the input changed.
+        RedrawMark::Set();
+        _events.OnPointerEvent(event);
+    });
     _update = _loop.Add(FramePhase::Update, [this](float delta) { _scenes.Update(delta); });
     _lateUpdate = _loop.Add(FramePhase::LateUpdate, [this](float delta) { _scenes.LateUpdate(delta); });
     _render = _loop.Add(FramePhase::Render, [this](float) { Render(); });
@@ -74,9 +78,24 @@ Engine::~Engine() {
 }
 
 void Engine::Render() {
+    const std::uint64_t generation = RedrawMark::Generation();
+    _lastFrameDrawn = generation != _drawnGeneration;
+    if (!_lastFrameDrawn) {
+        _loop.MarkFrameIdle();
+        return;
+    }
+    // Taken before drawing: a change made while drawing is drawn in the next frame.
+    _drawnGeneration = generation;
+    DrawFrame(nullptr);
+}
+
+bool Engine::DrawFrame(const std::string* screenshotPath) {
     _renderer->BeginFrame(_settings.clearColor);
     _uiRenderer.Draw();
+    const bool saved = screenshotPath != nullptr && _renderer->SaveScreenshot(*screenshotPath);
     _renderer->Present();
+    ++_framesDrawn;
+    return saved;
 }
 
 void Engine::Run(std::optional<std::int64_t> frames) {
@@ -84,7 +103,9 @@ void Engine::Run(std::optional<std::int64_t> frames) {
 }
 
 bool Engine::SaveScreenshot(const std::string& path) {
-    bool saved = _renderer->SaveScreenshot(path);
+    // From a frame drawn now, so the picture never depends on whether the last frame was skipped.
+    _drawnGeneration = RedrawMark::Generation();
+    const bool saved = DrawFrame(&path);
     if (saved) {
         Log::Info("Engine: saved a screenshot to " + path);
     }

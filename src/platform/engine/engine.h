@@ -72,14 +72,23 @@ public:
     const EngineSettings& Settings() const { return _settings; }
 
     // Runs frames until the window closes, Quit() is called or `frames` frames have run. Headless runs
-    // use fixed 1/60 s frames as fast as the processor allows; windowed runs are paced.
+    // use fixed 1/60 s frames as fast as the processor allows; windowed runs are paced. A frame in which
+    // nothing that shows changed (see RedrawMark) is not drawn or presented, and a paced loop sleeps
+    // until input or the next due timer instead.
     void Run(std::optional<std::int64_t> frames);
     void Quit() { _loop.Quit(); }
-    // Saves the last frame drawn; false (with a log line) when the backend keeps no pixels.
+    // Draws a frame now and saves it; false (with a log line) when the backend keeps no pixels.
+    // Call it between frames (not from inside the backend's BeginFrame and Present).
     bool SaveScreenshot(const std::string& path);
+    // Frames drawn and presented since the engine started (frames with nothing new are not).
+    std::int64_t FramesDrawn() const { return _framesDrawn; }
+    // Whether the render phase of the last frame drew (false: the screen was unchanged).
+    bool LastFrameDrawn() const { return _lastFrameDrawn; }
 
 private:
     void Render();
+    // Draws and presents a frame; with a path, saves it before presenting and returns whether it did.
+    bool DrawFrame(const std::string* screenshotPath);
 
     EngineSettings _settings;
     FrameLoop _loop;
@@ -106,6 +115,10 @@ private:
     FrameHook _lateUpdate;
     FrameHook _render;
     FrameHook _endOfFrame;
+    // RedrawMark's generation when the last frame was drawn; 0 draws the first frame.
+    std::uint64_t _drawnGeneration = 0;
+    std::int64_t _framesDrawn = 0;
+    bool _lastFrameDrawn = false;
 };
 
 }  // namespace Platform

@@ -1,6 +1,10 @@
 #include "platform/input/sdl_input.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "platform/core/redraw_mark.h"
 
 namespace Platform {
 namespace {
@@ -24,6 +28,27 @@ SdlInput::SdlInput(FrameLoop& loop, const SdlWindow& window, Input& input, Scree
     : _loop(loop), _window(window), _input(input), _screen(screen) {
     _input.SetTouchSupported(SDL_GetNumTouchDevices() > 0);
     _hook = loop.Add(FramePhase::Input, [this](float) { Pump(); });
+    // An idle loop sleeps in short steps and looks at SDL's queue between them, so a touch or a window
+    // event ends the sleep within half a frame. (SDL's own wait polls every millisecond on drivers that
+    // cannot block, which costs more than the frames it saves.)
+    loop.SetIdleWait([](double seconds) {
+        using Clock = std::chrono::steady_clock;
+        constexpr auto STEP = std::chrono::milliseconds(8);
+        const Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                         std::chrono::duration<double>(seconds));
+        while (true) {
+            SDL_PumpEvents();
+            const Clock::time_point now = Clock::now();
+            if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE || now >= end) {
+                return;
+            }
+            std::this_thread::sleep_for(std::min<Clock::duration>(end - now, STEP));
+        }
+    });
+}
+
+SdlInput::~SdlInput() {
+    _loop.SetIdleWait(nullptr);
 }
 
 void SdlInput::Pump() {
@@ -83,6 +108,8 @@ void SdlInput::Handle(const SDL_Event& event) {
             }
             break;
         case SDL_WINDOWEVENT:
+            // Shown, exposed, resized or restored: whatever is on the screen must be drawn again.
+            RedrawMark::Set();
             HandleWindowEvent(event.window);
             break;
         case SDL_APP_WILLENTERBACKGROUND:

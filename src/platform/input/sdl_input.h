@@ -21,6 +21,7 @@ public:
     SdlInput(FrameLoop& loop, const SdlWindow& window, Input& input, ScreenMetrics& screen);
     SdlInput(const SdlInput&) = delete;
     SdlInput& operator=(const SdlInput&) = delete;
+    ~SdlInput();
 
     // Starts a new input frame and handles every pending SDL event (the hook calls this).
     void Pump();

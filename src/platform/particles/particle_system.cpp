@@ -6,6 +6,7 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include "platform/core/redraw_mark.h"
 #include "platform/math/global_random.h"
 #include "platform/particles/particle_system_stopped_handler.h"
 #include "platform/scene/scene_object.h"
@@ -249,6 +250,7 @@ void ParticleSystem::Simulate(float deltaTime) {
     if (_state == PlayState::Stopped && _particles.empty()) {
         return;
     }
+    RedrawMark::Set();
     for (Particle& particle : _particles) {
         particle.age += deltaTime;
     }

@@ -8,6 +8,10 @@
 
 namespace Platform::DrawLayout {
 
+float GreyStrength(const ImageStyle& style) {
+    return std::isfinite(style.greyscale) ? std::clamp(style.greyscale, 0.0f, 1.0f) : 0.0f;
+}
+
 ImageQuad FillImage(const Rect& destination, const ImageStyle& style) {
     ImageQuad quad{destination};
     if (style.fill == FillMethod::None) {

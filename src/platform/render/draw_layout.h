@@ -24,6 +24,12 @@ struct ImageQuad {
 // exactly what the real one draws.
 namespace DrawLayout {
 
+// Greyscale strengths closer than this to 0 or 1 draw one copy (colour or grey) only.
+constexpr float GREY_EPSILON = 1.0f / 512.0f;
+
+// The style's greyscale strength clamped to 0..1 (0 for a value that is not a number).
+float GreyStrength(const ImageStyle& style);
+
 // The part of `destination` an image with this style fills; an empty rectangle when nothing shows.
 // Horizontal fills grow from the left, vertical fills from the bottom.
 ImageQuad FillImage(const Rect& destination, const ImageStyle& style);

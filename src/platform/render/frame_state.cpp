@@ -15,6 +15,7 @@ void FrameState::Begin(Vector2Int outputSize) {
     _stats = RenderStats{};
     _stats.framesPresented = presented;
     _inFrame = true;
+    _batchOpen = false;
 }
 
 void FrameState::Require(const char* call) const {
@@ -39,15 +40,31 @@ void FrameState::ThrowIfClipsOpen(std::size_t openClips) {
     }
 }
 
+void FrameState::CountBatchedDraw(std::uint64_t texture) {
+    if (!_batchOpen || texture != _batchTexture) {
+        ++_stats.drawCalls;
+        _batchOpen = true;
+        _batchTexture = texture;
+    }
+}
+
+void FrameState::CountOwnTextureDraw() {
+    ++_stats.drawCalls;
+    _batchOpen = true;
+    _batchTexture = OWN_TEXTURE;
+}
+
 void FrameState::PushClip(const Rect& clip) {
     Require("PushClip");
     _clip.Push(clip);
     ++_stats.clipPushes;
+    _batchOpen = false;
 }
 
 void FrameState::PopClip() {
     Require("PopClip");
     _clip.Pop();
+    _batchOpen = false;
 }
 
 }  // namespace Platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/math/vector.h"
 #include "platform/render/clip_stack.h"
@@ -26,6 +27,13 @@ public:
     void PushClip(const Rect& clip);
     void PopClip();
 
+    // Counts a draw the way the batching backend makes calls: a draw that samples another texture than
+    // the draw before it, or follows a clip change, starts a new call. ATLAS_PAGE is the shared page.
+    static constexpr std::uint64_t ATLAS_PAGE = 0;
+    void CountBatchedDraw(std::uint64_t texture);
+    // Counts a draw from a texture no other draw samples (a call of its own).
+    void CountOwnTextureDraw();
+
     bool InFrame() const { return _inFrame; }
     const ClipStack& Clip() const { return _clip; }
     RenderStats& Stats() { return _stats; }
@@ -35,6 +43,9 @@ private:
     ClipStack _clip;
     RenderStats _stats;
     bool _inFrame = false;
+    bool _batchOpen = false;
+    std::uint64_t _batchTexture = 0;
+    static constexpr std::uint64_t OWN_TEXTURE = ~std::uint64_t{0};
 };
 
 }  // namespace Platform

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/core/log.h"
+#include "platform/render/atlas_packer.h"
 #include "platform/render/draw_layout.h"
 #include "platform/render/png_header.h"
 
@@ -64,9 +65,19 @@ void NullRenderBackend::DrawImage(const TextureHandle& texture, const Rect& dest
         ++_frameState.Stats().culled;
         return;
     }
-    // As the real backend: a part-grey image takes a colour and a grey draw.
-    const bool blended = style.greyscale > 1.0f / 512.0f && style.greyscale < 1.0f - 1.0f / 512.0f;
-    _frameState.Stats().drawCalls += blended ? 2 : 1;
+    // As the real backend: small pictures share the atlas page, larger ones have a colour texture and
+    // a grey one of their own; a part-grey image takes a colour and a grey draw.
+    const bool onPage =
+        texture.width <= AtlasPacker::MAX_PICTURE_SIDE && texture.height <= AtlasPacker::MAX_PICTURE_SIDE;
+    const std::uint64_t colour = onPage ? FrameState::ATLAS_PAGE : 2u * texture.id;
+    const std::uint64_t grey = onPage ? FrameState::ATLAS_PAGE : 2u * texture.id + 1u;
+    const float strength = DrawLayout::GreyStrength(style);
+    if (!(strength > DrawLayout::GREY_EPSILON) || strength < 1.0f - DrawLayout::GREY_EPSILON) {
+        _frameState.CountBatchedDraw(colour);
+    }
+    if (strength > DrawLayout::GREY_EPSILON) {
+        _frameState.CountBatchedDraw(grey);
+    }
     ++_frameState.Stats().images;
 }
 
@@ -76,8 +87,8 @@ void NullRenderBackend::FillRect(const Rect& destination, const Color& color) {
         ++_frameState.Stats().culled;
         return;
     }
+    _frameState.CountBatchedDraw(FrameState::ATLAS_PAGE);
     ++_frameState.Stats().rects;
-    ++_frameState.Stats().drawCalls;
 }
 
 void NullRenderBackend::DrawText(std::string_view text, const Rect& box, const TextStyle& style) {
@@ -95,8 +106,13 @@ void NullRenderBackend::DrawText(std::string_view text, const Rect& box, const T
         ++_frameState.Stats().culled;
         return;
     }
+    // A block too tall for the page has a texture of its own, different from every other draw's.
+    if (layout.height <= AtlasPacker::MAX_TEXT_HEIGHT) {
+        _frameState.CountBatchedDraw(FrameState::ATLAS_PAGE);
+    } else {
+        _frameState.CountOwnTextureDraw();
+    }
     ++_frameState.Stats().texts;
-    ++_frameState.Stats().drawCalls;
 }
 
 Vector2 NullRenderBackend::MeasureText(std::string_view text, float maxWidth, const TextStyle& style) {
@@ -110,8 +126,8 @@ void NullRenderBackend::DrawLine(std::span<const Vector2> points, float thicknes
         ++_frameState.Stats().culled;
         return;
     }
+    _frameState.CountBatchedDraw(FrameState::ATLAS_PAGE);
     ++_frameState.Stats().lines;
-    ++_frameState.Stats().drawCalls;
 }
 
 void NullRenderBackend::PushClip(const Rect& clip) {

@@ -15,8 +15,6 @@ namespace Platform {
 namespace {
 
 constexpr Uint32 FRAME_FORMAT = SDL_PIXELFORMAT_ARGB8888;
-// Strengths closer than this to 0 or 1 draw one copy only.
-constexpr float GREY_EPSILON = 1.0f / 512.0f;
 
 SDL_Color ToSdlColor(const Color& color, float alphaScale) {
     const ColorBytes bytes = ColorBytes::From(color);
@@ -61,13 +59,43 @@ SdlRenderBackend::SdlRenderBackend(SdlWindow& window, SdlRenderSettings settings
                                  ")");
     }
     SDL_SetRenderDrawBlendMode(_renderer.get(), SDL_BLENDMODE_BLEND);
+    _atlas = std::make_unique<SdlTextureAtlas>(_renderer.get(), _settings.atlasPageSize);
 }
 
 SdlRenderBackend::~SdlRenderBackend() {
     // Textures before the renderer that owns them.
     _texts.Clear();
     _textures.clear();
+    _atlas.reset();
     _frame.reset();
+}
+
+std::size_t SdlRenderBackend::TextureBytes() const {
+    const std::size_t frame = _frame ? static_cast<std::size_t>(_frameTextureSize.x) *
+                                           static_cast<std::size_t>(_frameTextureSize.y) * 4u
+                                     : 0u;
+    return _atlas->Bytes() + _ownTextureBytes + frame;
+}
+
+bool SdlRenderBackend::Upload(SDL_Surface& surface, AtlasPacker::Side side, SdlTexturePtr& own,
+                              TexturePlacement& place, const std::string& what) {
+    if (auto placed = _atlas->Place(surface, side)) {
+        place = *placed;
+        return true;
+    }
+    own.reset(SDL_CreateTextureFromSurface(_renderer.get(), &surface));
+    if (!own) {
+        Log::Warning("Renderer: cannot make a texture of " + what + " (" + std::to_string(surface.w) + "x" +
+                     std::to_string(surface.h) + "): " + SDL_GetError());
+        return false;
+    }
+    SDL_SetTextureBlendMode(own.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(own.get(), SDL_ScaleModeLinear);
+    if (side == AtlasPacker::Side::Pictures) {
+        _ownTextureBytes += static_cast<std::size_t>(surface.w) * static_cast<std::size_t>(surface.h) * 4u;
+    }
+    place = TexturePlacement{own.get()};
+    return true;
 }
 
 std::string SdlRenderBackend::RendererName() const {
@@ -110,15 +138,11 @@ TextureHandle SdlRenderBackend::LoadTexture(std::string_view path) {
     std::string key(path);
     TextureHandle handle;
     if (SdlSurfacePtr surface = LoadSurface(key, "texture")) {
-        SdlTexturePtr texture(SDL_CreateTextureFromSurface(_renderer.get(), surface.get()));
-        if (texture) {
-            SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
-            _textures.push_back(TextureEntry{key, std::move(texture), nullptr, false});
+        TextureEntry entry;
+        entry.path = key;
+        if (Upload(*surface, AtlasPacker::Side::Pictures, entry.colour, entry.colourPlace, "'" + key + "'")) {
+            _textures.push_back(std::move(entry));
             handle = TextureHandle{static_cast<std::uint32_t>(_textures.size()), surface->w, surface->h};
-        } else {
-            Log::Warning("Renderer: cannot make a texture of '" + key + "' (" + std::to_string(surface->w) +
-                         "x" + std::to_string(surface->h) + "): " + SDL_GetError());
         }
     }
     // Failures are remembered too, so a missing file is reported once.
@@ -126,9 +150,9 @@ TextureHandle SdlRenderBackend::LoadTexture(std::string_view path) {
     return handle;
 }
 
-SDL_Texture* SdlRenderBackend::GreyTexture(TextureEntry& entry) {
-    if (entry.grey || entry.greyFailed) {
-        return entry.grey.get();
+const TexturePlacement* SdlRenderBackend::GreyTexture(TextureEntry& entry) {
+    if (entry.hasGrey || entry.greyFailed) {
+        return entry.hasGrey ? &entry.greyPlace : nullptr;
     }
     entry.greyFailed = true;
     SdlSurfacePtr loaded = LoadSurface(entry.path, "texture for its greyscale copy");
@@ -153,15 +177,13 @@ SDL_Texture* SdlRenderBackend::GreyTexture(TextureEntry& entry) {
         }
     }
     SDL_UnlockSurface(surface.get());
-    entry.grey.reset(SDL_CreateTextureFromSurface(_renderer.get(), surface.get()));
-    if (!entry.grey) {
-        Log::Warning("Renderer: cannot make the greyscale copy of '" + entry.path + "': " + SDL_GetError());
+    if (!Upload(*surface, AtlasPacker::Side::Pictures, entry.grey, entry.greyPlace,
+                "the greyscale copy of '" + entry.path + "'")) {
         return nullptr;
     }
-    SDL_SetTextureBlendMode(entry.grey.get(), SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(entry.grey.get(), SDL_ScaleModeLinear);
+    entry.hasGrey = true;
     entry.greyFailed = false;
-    return entry.grey.get();
+    return &entry.greyPlace;
 }
 
 SDL_FRect SdlRenderBackend::ToSdl(const Rect& rect) const {
@@ -190,39 +212,29 @@ void SdlRenderBackend::BeginFrame(const Color& clear) {
         }
         SDL_SetRenderTarget(_renderer.get(), _frame.get());
     }
+    _batch.ResetDrawCalls();
     SDL_RenderSetClipRect(_renderer.get(), nullptr);
     const ColorBytes bytes = ColorBytes::From(clear);
     SDL_SetRenderDrawColor(_renderer.get(), bytes.r, bytes.g, bytes.b, bytes.a);
     SDL_RenderClear(_renderer.get());
 }
 
-void SdlRenderBackend::DrawTexture(SDL_Texture* texture, const ImageQuad& quad, const Color& tint,
+void SdlRenderBackend::DrawTexture(const TexturePlacement& place, const ImageQuad& quad, const Color& tint,
                                    float alphaScale) {
+    // Exact fractional edges, so a bar fill on a stretched one-pixel image does not jump by whole texels.
     const SDL_FRect target = ToSdl(quad.destination);
-    if (quad.whole) {
-        const ColorBytes bytes = ColorBytes::From(tint);
-        SDL_SetTextureColorMod(texture, bytes.r, bytes.g, bytes.b);
-        SDL_SetTextureAlphaMod(texture, ColorBytes::Channel(tint.a * alphaScale));
-        SDL_RenderCopyF(_renderer.get(), texture, nullptr, &target);
-        return;
-    }
-    // A part of the texture with exact fractional edges (a bar fill on a stretched one-pixel image must
-    // not jump by whole texels). Geometry takes its colour from the vertices.
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
-    const SDL_Color color = ToSdlColor(tint, alphaScale);
     const float left = target.x;
     const float right = target.x + target.w;
     const float top = target.y;
     const float bottom = target.y + target.h;
-    const SDL_Vertex vertices[4] = {
-        {{left, top}, color, {quad.u0, quad.v0}},
-        {{right, top}, color, {quad.u1, quad.v0}},
-        {{right, bottom}, color, {quad.u1, quad.v1}},
-        {{left, bottom}, color, {quad.u0, quad.v1}},
-    };
-    static constexpr int INDICES[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(_renderer.get(), texture, vertices, 4, INDICES, 6);
+    auto u = [&](float fraction) { return place.u0 + (place.u1 - place.u0) * fraction; };
+    auto v = [&](float fraction) { return place.v0 + (place.v1 - place.v0) * fraction; };
+    const SDL_FPoint corners[4] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
+    const SDL_FPoint uvs[4] = {{u(quad.u0), v(quad.v0)},
+                               {u(quad.u1), v(quad.v0)},
+                               {u(quad.u1), v(quad.v1)},
+                               {u(quad.u0), v(quad.v1)}};
+    _batch.AddQuad(_renderer.get(), place.texture, corners, uvs, ToSdlColor(tint, alphaScale));
 }
 
 void SdlRenderBackend::DrawImage(const TextureHandle& texture, const Rect& destination,
@@ -238,15 +250,13 @@ void SdlRenderBackend::DrawImage(const TextureHandle& texture, const Rect& desti
         return;
     }
     TextureEntry& entry = _textures[texture.id - 1];
-    const float grey = std::isfinite(style.greyscale) ? std::clamp(style.greyscale, 0.0f, 1.0f) : 0.0f;
-    SDL_Texture* greyTexture = grey > GREY_EPSILON ? GreyTexture(entry) : nullptr;
-    if (greyTexture == nullptr || grey < 1.0f - GREY_EPSILON) {
-        DrawTexture(entry.colour.get(), quad, style.tint, 1.0f);
-        ++_frameState.Stats().drawCalls;
+    const float grey = DrawLayout::GreyStrength(style);
+    const TexturePlacement* greyPlace = grey > DrawLayout::GREY_EPSILON ? GreyTexture(entry) : nullptr;
+    if (greyPlace == nullptr || grey < 1.0f - DrawLayout::GREY_EPSILON) {
+        DrawTexture(entry.colourPlace, quad, style.tint, 1.0f);
     }
-    if (greyTexture != nullptr) {
-        DrawTexture(greyTexture, quad, style.tint, grey < 1.0f - GREY_EPSILON ? grey : 1.0f);
-        ++_frameState.Stats().drawCalls;
+    if (greyPlace != nullptr) {
+        DrawTexture(*greyPlace, quad, style.tint, grey < 1.0f - DrawLayout::GREY_EPSILON ? grey : 1.0f);
     }
     ++_frameState.Stats().images;
 }
@@ -257,12 +267,25 @@ void SdlRenderBackend::FillRect(const Rect& destination, const Color& color) {
         ++_frameState.Stats().culled;
         return;
     }
-    const ColorBytes bytes = ColorBytes::From(color);
-    SDL_SetRenderDrawColor(_renderer.get(), bytes.r, bytes.g, bytes.b, bytes.a);
-    const SDL_FRect target = ToSdl(destination);
-    SDL_RenderFillRectF(_renderer.get(), &target);
+    DrawTexture(_atlas->White(_batch.Texture()), ImageQuad{destination}, color, 1.0f);
     ++_frameState.Stats().rects;
-    ++_frameState.Stats().drawCalls;
+}
+
+bool SdlRenderBackend::PlaceText(SDL_Surface& block, TextTexture& text, const std::string& what) {
+    if (auto placed = _atlas->Place(block, AtlasPacker::Side::Texts)) {
+        text.place = *placed;
+        return true;
+    }
+    if (_settings.atlasPageSize > 0 && block.h <= AtlasPacker::MAX_TEXT_HEIGHT) {
+        // The page's text side is full, mostly of blocks that no longer show: start it over. What the
+        // frame drew from it so far is drawn first.
+        if (_frameState.InFrame()) {
+            FlushBatch();
+        }
+        _texts.Clear();
+        _atlas->ClearTexts();
+    }
+    return Upload(block, AtlasPacker::Side::Texts, text.texture, text.place, what);
 }
 
 const SdlRenderBackend::TextTexture& SdlRenderBackend::TextTextureFor(const FontHandle& font,
@@ -297,14 +320,13 @@ const SdlRenderBackend::TextTexture& SdlRenderBackend::TextTextureFor(const Font
                                static_cast<int>(i) * layout.lineSkip, rendered->w, rendered->h};
                 SDL_BlitSurface(rendered.get(), nullptr, block.get(), &place);
             }
-            result.texture.reset(SDL_CreateTextureFromSurface(_renderer.get(), block.get()));
-        }
-        if (!result.texture) {
-            Log::Warning("Renderer: cannot make a " + std::to_string(layout.width) + "x" +
-                         std::to_string(layout.height) + " texture for the text \"" + Describe(text) +
-                         "\": " + SDL_GetError());
+            result.valid = PlaceText(*block, result, "the text \"" + Describe(text) + "\"");
         } else {
-            SDL_SetTextureBlendMode(result.texture.get(), SDL_BLENDMODE_BLEND);
+            Log::Warning("Renderer: cannot make a " + std::to_string(layout.width) + "x" +
+                         std::to_string(layout.height) + " surface for the text \"" + Describe(text) +
+                         "\": " + SDL_GetError());
+        }
+        if (result.valid) {
             result.width = layout.width;
             result.height = layout.height;
         }
@@ -328,13 +350,12 @@ void SdlRenderBackend::DrawText(std::string_view text, const Rect& box, const Te
     const Vector2 size{static_cast<float>(block.width), static_cast<float>(block.height)};
     const Vector2 corner = DrawLayout::PlaceTextBlock(box, size, style);
     const Rect placed{corner.x, corner.y, size.x, size.y};
-    if (!block.texture || _frameState.Clip().Culls(placed)) {
+    if (!block.valid || _frameState.Clip().Culls(placed)) {
         ++_frameState.Stats().culled;
         return;
     }
-    DrawTexture(block.texture.get(), ImageQuad{placed}, style.color, 1.0f);
+    DrawTexture(block.place, ImageQuad{placed}, style.color, 1.0f);
     ++_frameState.Stats().texts;
-    ++_frameState.Stats().drawCalls;
 }
 
 Vector2 SdlRenderBackend::MeasureText(std::string_view text, float maxWidth, const TextStyle& style) {
@@ -359,8 +380,7 @@ void SdlRenderBackend::DrawLine(std::span<const Vector2> points, float thickness
         ++_frameState.Stats().culled;
         return;
     }
-    _vertices.clear();
-    _indices.clear();
+    _lineStrip.clear();
     const SDL_Color vertexColor = ToSdlColor(color, 1.0f);
     const float halfWidth = thickness * 0.5f;
     const float height = static_cast<float>(_frameSize.y);
@@ -386,20 +406,16 @@ void SdlRenderBackend::DrawLine(std::span<const Vector2> points, float thickness
         }
         const Vector2 a = _linePoints[i] + offset;
         const Vector2 b = _linePoints[i] - offset;
-        _vertices.push_back(SDL_Vertex{{a.x, height - a.y}, vertexColor, {0.0f, 0.0f}});
-        _vertices.push_back(SDL_Vertex{{b.x, height - b.y}, vertexColor, {0.0f, 0.0f}});
+        _lineStrip.push_back(SDL_FPoint{a.x, height - a.y});
+        _lineStrip.push_back(SDL_FPoint{b.x, height - b.y});
     }
-    for (std::size_t segment = 0; segment + 1 < count; ++segment) {
-        const int base = static_cast<int>(segment * 2);
-        _indices.insert(_indices.end(), {base, base + 1, base + 2, base + 1, base + 3, base + 2});
-    }
-    SDL_RenderGeometry(_renderer.get(), nullptr, _vertices.data(), static_cast<int>(_vertices.size()),
-                       _indices.data(), static_cast<int>(_indices.size()));
+    const TexturePlacement white = _atlas->White(_batch.Texture());
+    _batch.AddStrip(_renderer.get(), white.texture, _lineStrip, SDL_FPoint{white.u0, white.v0}, vertexColor);
     ++_frameState.Stats().lines;
-    ++_frameState.Stats().drawCalls;
 }
 
 void SdlRenderBackend::ApplyClip() {
+    FlushBatch();
     if (_frameState.Clip().Depth() == 0) {
         SDL_RenderSetClipRect(_renderer.get(), nullptr);
         return;
@@ -425,7 +441,15 @@ void SdlRenderBackend::PopClip() {
     ApplyClip();
 }
 
+void SdlRenderBackend::FlushBatch() {
+    _batch.Flush(_renderer.get());
+    _frameState.Stats().drawCalls = _batch.DrawCalls();
+}
+
 void SdlRenderBackend::Present() {
+    if (_frameState.InFrame()) {
+        FlushBatch();
+    }
     const std::size_t openClips = _frameState.End();
     SDL_RenderSetClipRect(_renderer.get(), nullptr);
     if (_frame) {
@@ -452,6 +476,9 @@ bool SdlRenderBackend::SaveScreenshot(const std::string& path) {
     if (!surface) {
         Log::Warning("Renderer: cannot make the screenshot image for '" + path + "': " + SDL_GetError());
         return false;
+    }
+    if (_frameState.InFrame()) {
+        FlushBatch();
     }
     // Outside a frame the kept frame texture is not bound; inside one, whatever is bound is the frame.
     SDL_Texture* previous = SDL_GetRenderTarget(_renderer.get());

@@ -13,9 +13,11 @@
 #include "platform/render/draw_layout.h"
 #include "platform/render/font_cache.h"
 #include "platform/render/frame_state.h"
+#include "platform/render/geometry_batch.h"
 #include "platform/render/lru_cache.h"
 #include "platform/render/render_backend.h"
 #include "platform/render/sdl_handles.h"
+#include "platform/render/sdl_texture_atlas.h"
 #include "platform/render/sdl_window.h"
 #include "platform/render/text_layout.h"
 
@@ -23,6 +25,7 @@ namespace Platform {
 
 struct SdlRenderSettings {
     static constexpr std::size_t DEFAULT_TEXT_CACHE_CAPACITY = 512;
+    static constexpr int DEFAULT_ATLAS_PAGE_SIZE = 1024;
 
     // Folder that texture and font paths are relative to.
     std::filesystem::path contentDirectory;
@@ -34,15 +37,23 @@ struct SdlRenderSettings {
     bool keepLastFrame = false;
     // Most rendered text blocks kept as textures; the least recently drawn go first.
     std::size_t textCacheCapacity = DEFAULT_TEXT_CACHE_CAPACITY;
+    // Side of the atlas pages that small pictures and text blocks share (see SdlTextureAtlas); 0 gives
+    // every picture and text block a texture of its own.
+    int atlasPageSize = DEFAULT_ATLAS_PAGE_SIZE;
 };
 
 // Draws through an SDL_Renderer into the window: accelerated without vsync when possible (the frame
 // loop paces frames), SDL's software renderer otherwise.
 //
+// Batching: everything is drawn as textured triangles through SDL_RenderGeometry, collected until the
+// texture changes, the clip changes or the frame ends. Small pictures and text blocks sit on shared
+// atlas pages and plain rectangles and lines use a page's white square, so a screen of them takes a
+// few draw calls; RenderStats::drawCalls counts the calls made.
+//
 // Greyscale: a texture gets a grey copy (Rec. 601 luma, alpha kept) the first time it is drawn with
 // greyscale > 0; a strength between 0 and 1 draws the colour image and the grey one over it at that
 // fraction of the alpha. Text is rendered white once per (font, size, wrap width, alignment, text) and
-// coloured by texture modulation when drawn, so colour and fade changes reuse the cached texture.
+// coloured by the vertex colour when drawn, so colour and fade changes reuse the cached block.
 class SdlRenderBackend final : public IRenderBackend {
 public:
     // Throws std::runtime_error naming SDL's reason when no renderer can be created. The window must
@@ -71,6 +82,8 @@ public:
 
     // Counters of the current frame.
     const RenderStats& Stats() const override { return _frameState.Stats(); }
+    // Bytes of texture memory held now: atlas pages, pictures and text blocks of their own, the frame.
+    std::size_t TextureBytes() const;
     // SDL's name of the renderer in use ("opengl", "software", ...).
     std::string RendererName() const;
     bool IsSoftware() const;
@@ -79,8 +92,12 @@ public:
 private:
     struct TextureEntry {
         std::string path;
+        // Textures of its own, when the picture is not on an atlas page.
         SdlTexturePtr colour;
         SdlTexturePtr grey;
+        TexturePlacement colourPlace;
+        TexturePlacement greyPlace;
+        bool hasGrey = false;
         bool greyFailed = false;
     };
     struct TextKey {
@@ -112,7 +129,10 @@ private:
         }
     };
     struct TextTexture {
+        // Its own texture when the block is not on the atlas.
         SdlTexturePtr texture;
+        TexturePlacement place;
+        bool valid = false;
         int width = 0;
         int height = 0;
     };
@@ -123,8 +143,16 @@ private:
 
     void ApplyClip();
     SDL_FRect ToSdl(const Rect& rect) const;
-    SDL_Texture* GreyTexture(TextureEntry& entry);
-    void DrawTexture(SDL_Texture* texture, const ImageQuad& quad, const Color& tint, float alphaScale);
+    // Puts a picture on an atlas page, or into a texture of its own; false with a warning on failure.
+    bool Upload(SDL_Surface& surface, AtlasPacker::Side side, SdlTexturePtr& own, TexturePlacement& place,
+                const std::string& what);
+    const TexturePlacement* GreyTexture(TextureEntry& entry);
+    void DrawTexture(const TexturePlacement& place, const ImageQuad& quad, const Color& tint,
+                     float alphaScale);
+    // Puts a rendered text block on the atlas (dropping every cached block once when it is full) or into
+    // a texture of its own.
+    bool PlaceText(SDL_Surface& block, TextTexture& text, const std::string& what);
+    void FlushBatch();
     const TextTexture& TextTextureFor(const FontHandle& font, std::string_view text, int wrapWidth,
                                       TextAlignment alignment);
     SdlSurfacePtr LoadSurface(const std::string& path, const char* purpose);
@@ -133,6 +161,9 @@ private:
     SdlRenderSettings _settings;
     // Declared before every texture so that it is destroyed after them.
     SdlRendererPtr _renderer;
+    // Pages before the texture entries that point into them.
+    std::unique_ptr<SdlTextureAtlas> _atlas;
+    GeometryBatch _batch;
     SdlTexturePtr _frame;
     Vector2Int _frameSize{0};
     Vector2Int _frameTextureSize{0};
@@ -144,9 +175,9 @@ private:
     TextLayout _layout;
     LruCache<TextKey, TextTexture, TextKeyHash, TextKeyEqual> _texts;
     std::vector<Vector2> _linePoints;
-    std::vector<SDL_Vertex> _vertices;
-    std::vector<int> _indices;
+    std::vector<SDL_FPoint> _lineStrip;
     std::string _scratch;
+    std::size_t _ownTextureBytes = 0;
 };
 
 }  // namespace Platform

@@ -12,7 +12,8 @@ std::size_t TextLayout::KeyHash::operator()(const KeyView& key) const {
     return hash;
 }
 
-TextLayout::TextLayout(FontCache& fonts, std::size_t capacity) : _fonts(fonts), _cache(capacity) {}
+TextLayout::TextLayout(FontCache& fonts, std::size_t capacity)
+    : _fonts(fonts), _cache(capacity), _chunkWidths(CHUNK_CAPACITY) {}
 
 int TextLayout::WrapWidthFor(float maxWidth, bool wrap) {
     if (!wrap || !std::isfinite(maxWidth)) {
@@ -42,7 +43,7 @@ const TextBlockLayout& TextLayout::Layout(const FontHandle& font, std::string_vi
     while (true) {
         const std::size_t newline = text.find('\n', begin);
         const std::size_t end = newline == std::string_view::npos ? text.size() : newline;
-        BreakParagraph(font.font, text, begin, end, wrapWidth, layout.lines);
+        BreakParagraph(font, text, begin, end, wrapWidth, layout.lines);
         if (newline == std::string_view::npos) {
             break;
         }
@@ -55,23 +56,37 @@ const TextBlockLayout& TextLayout::Layout(const FontHandle& font, std::string_vi
     return _cache.Insert(Key{font.id, wrapWidth, std::string(text)}, std::move(layout));
 }
 
-void TextLayout::BreakParagraph(TTF_Font* font, std::string_view text, std::size_t begin, std::size_t end,
-                                int wrapWidth, std::vector<TextLine>& lines) {
+// Words are measured once each (with the spaces before them) and a line's width is first estimated as
+// the sum of its words'. Glyph overhangs and kerning make the sum differ a little from the line measured
+// whole, so a word whose estimate lands near the edge is settled by measuring the line exactly: the
+// wrapping is the same as measuring every longer line, at a fraction of the cost.
+void TextLayout::BreakParagraph(const FontHandle& handle, std::string_view text, std::size_t begin,
+                                std::size_t end, int wrapWidth, std::vector<TextLine>& lines) {
     auto contentEnd = [&](std::size_t from) {
         while (from > begin && text[from - 1] == ' ') {
             --from;
         }
         return from;
     };
+    TTF_Font* font = handle.font;
     const int whole = Width(font, text, begin, contentEnd(end));
     if (wrapWidth == NO_WRAP || whole <= wrapWidth) {
         const std::size_t last = contentEnd(end);
         lines.push_back(TextLine{begin, last - begin, whole});
         return;
     }
+    // How far one word boundary may move the sum away from the measured line.
+    const int slackPerWord = std::max(2, TTF_FontHeight(font) / 4);
     std::size_t lineBegin = begin;
     std::size_t lineEnd = begin;  // end of the last word that fits the current line
+    int lineWidth = 0;            // exact, or an estimate off by at most `words` * slackPerWord
+    int estimatedWords = 0;
     bool lineHasWord = false;
+    bool lineWidthExact = true;
+    auto endLine = [&] {
+        const int width = lineWidthExact ? lineWidth : Width(font, text, lineBegin, lineEnd);
+        lines.push_back(TextLine{lineBegin, lineEnd - lineBegin, width});
+    };
     std::size_t cursor = begin;
     while (true) {
         std::size_t wordBegin = cursor;
@@ -85,19 +100,47 @@ void TextLayout::BreakParagraph(TTF_Font* font, std::string_view text, std::size
         while (wordEnd < end && text[wordEnd] != ' ') {
             ++wordEnd;
         }
-        if (!lineHasWord || Width(font, text, lineBegin, wordEnd) <= wrapWidth) {
+        cursor = wordEnd;
+        if (!lineHasWord) {
+            lineWidth = ChunkWidth(handle, text.substr(lineBegin, wordEnd - lineBegin));
             lineEnd = wordEnd;
             lineHasWord = true;
-            cursor = wordEnd;
+            lineWidthExact = true;
+            estimatedWords = 0;
             continue;
         }
-        lines.push_back(TextLine{lineBegin, lineEnd - lineBegin, Width(font, text, lineBegin, lineEnd)});
+        const int estimate = lineWidth + ChunkWidth(handle, text.substr(lineEnd, wordEnd - lineEnd));
+        const int slack = (estimatedWords + 1) * slackPerWord;
+        bool fits = estimate <= wrapWidth - slack;
+        bool exact = false;
+        int width = estimate;
+        if (!fits && estimate <= wrapWidth + slack) {
+            width = Width(font, text, lineBegin, wordEnd);
+            fits = width <= wrapWidth;
+            exact = true;
+        }
+        if (fits) {
+            lineEnd = wordEnd;
+            lineWidth = width;
+            lineWidthExact = exact;
+            estimatedWords = exact ? 0 : estimatedWords + 1;
+            continue;
+        }
+        endLine();
         lineBegin = wordBegin;
         lineEnd = wordBegin;
         lineHasWord = false;
         cursor = wordBegin;
     }
-    lines.push_back(TextLine{lineBegin, lineEnd - lineBegin, Width(font, text, lineBegin, lineEnd)});
+    endLine();
+}
+
+int TextLayout::ChunkWidth(const FontHandle& font, std::string_view chunk) {
+    if (const int* cached = _chunkWidths.Find(KeyView{font.id, 0, chunk})) {
+        return *cached;
+    }
+    const int width = Width(font.font, chunk, 0, chunk.size());
+    return _chunkWidths.Insert(Key{font.id, 0, std::string(chunk)}, width);
 }
 
 int TextLayout::Width(TTF_Font* font, std::string_view text, std::size_t begin, std::size_t end) {

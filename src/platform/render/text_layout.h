@@ -32,11 +32,15 @@ struct TextBlockLayout {
 
 // Breaks text into lines: at every '\n' and, when wrapping, between words so that each line fits the
 // width (a single word wider than the box stays whole on its own line). Spaces at a wrap are dropped.
+// Each word is measured once (and kept for later texts); a line is measured whole only where the sum of
+// its words' widths comes close to the box's width, and once when it is done.
 // Results are cached; the same layout serves drawing and measuring, with or without a window.
 class TextLayout {
 public:
     static constexpr int NO_WRAP = -1;
     static constexpr std::size_t DEFAULT_CAPACITY = 1024;
+    // Words kept with their widths.
+    static constexpr std::size_t CHUNK_CAPACITY = 4096;
 
     explicit TextLayout(FontCache& fonts, std::size_t capacity = DEFAULT_CAPACITY);
 
@@ -79,12 +83,15 @@ private:
         }
     };
 
-    void BreakParagraph(TTF_Font* font, std::string_view text, std::size_t begin, std::size_t end,
+    void BreakParagraph(const FontHandle& font, std::string_view text, std::size_t begin, std::size_t end,
                         int wrapWidth, std::vector<TextLine>& lines);
     int Width(TTF_Font* font, std::string_view text, std::size_t begin, std::size_t end);
+    // Width of a word with the spaces before it, measured once per font.
+    int ChunkWidth(const FontHandle& font, std::string_view chunk);
 
     FontCache& _fonts;
     LruCache<Key, TextBlockLayout, KeyHash, KeyEqual> _cache;
+    LruCache<Key, int, KeyHash, KeyEqual> _chunkWidths;
     TextBlockLayout _empty;
     std::string _scratch;
 };

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/core/redraw_mark.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/scene_object.h"
@@ -38,6 +39,7 @@ void Component::SetEnabled(bool enabled) {
         return;
     }
     _enabled = enabled;
+    RedrawMark::Set();
     if (_object != nullptr) {
         _object->SyncComponent(*this);
     }

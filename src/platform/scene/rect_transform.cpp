@@ -8,25 +8,25 @@ namespace Platform {
 
 void RectTransform::SetOffsetMin(const Vector2& offset) {
     Vector2 change = offset - OffsetMin();
-    _sizeDelta -= change;
-    _anchoredPosition += change * (Vector2{1.0f} - _pivot);
+    Assign(_sizeDelta, _sizeDelta - change);
+    Assign(_anchoredPosition, _anchoredPosition + change * (Vector2{1.0f} - _pivot));
 }
 
 void RectTransform::SetOffsetMax(const Vector2& offset) {
     Vector2 change = offset - OffsetMax();
-    _sizeDelta += change;
-    _anchoredPosition += change * _pivot;
+    Assign(_sizeDelta, _sizeDelta + change);
+    Assign(_anchoredPosition, _anchoredPosition + change * _pivot);
 }
 
 void RectTransform::SetFillParent() {
-    _anchorMin = Vector2{0.0f};
-    _anchorMax = Vector2{1.0f};
-    _sizeDelta = Vector2{0.0f};
-    _anchoredPosition = Vector2{0.0f};
+    Assign(_anchorMin, Vector2{0.0f});
+    Assign(_anchorMax, Vector2{1.0f});
+    Assign(_sizeDelta, Vector2{0.0f});
+    Assign(_anchoredPosition, Vector2{0.0f});
 }
 
 void RectTransform::SetSize(const Vector2& size) {
-    _sizeDelta = size - ParentRect().Size() * (_anchorMax - _anchorMin);
+    Assign(_sizeDelta, size - ParentRect().Size() * (_anchorMax - _anchorMin));
 }
 
 Vector2 RectTransform::Size() const {
@@ -34,9 +34,13 @@ Vector2 RectTransform::Size() const {
 }
 
 Rect RectTransform::GetRect() const {
-    Vector2 size = Size();
-    Vector2 min = -_pivot * size;
-    return Rect{min.x, min.y, size.x, size.y};
+    if (!_cache.rectValid) {
+        Vector2 size = Size();
+        Vector2 min = -_pivot * size;
+        _cache.rect = Rect{min.x, min.y, size.x, size.y};
+        _cache.rectValid = true;
+    }
+    return _cache.rect;
 }
 
 std::array<Vector3, 4> RectTransform::WorldCorners() const {
@@ -68,8 +72,11 @@ Vector3 RectTransform::LocalPositionIn(const Rect& parentRect) const {
 }
 
 void RectTransform::SetLocalPosition(const Vector3& position) {
-    _anchoredPosition = Vector2{position} - AnchorReference(ParentRect());
-    _depth = position.z;
+    Assign(_anchoredPosition, Vector2{position} - AnchorReference(ParentRect()));
+    if (_depth != position.z) {
+        _depth = position.z;
+        Changed();
+    }
 }
 
 Rect RectTransform::ParentRect() const {

@@ -21,15 +21,15 @@ public:
     ~RectTransform() override = default;
 
     const Vector2& AnchorMin() const { return _anchorMin; }
-    void SetAnchorMin(const Vector2& anchor) { _anchorMin = anchor; }
+    void SetAnchorMin(const Vector2& anchor) { Assign(_anchorMin, anchor); }
     const Vector2& AnchorMax() const { return _anchorMax; }
-    void SetAnchorMax(const Vector2& anchor) { _anchorMax = anchor; }
+    void SetAnchorMax(const Vector2& anchor) { Assign(_anchorMax, anchor); }
     const Vector2& Pivot() const { return _pivot; }
-    void SetPivot(const Vector2& pivot) { _pivot = pivot; }
+    void SetPivot(const Vector2& pivot) { Assign(_pivot, pivot); }
     const Vector2& SizeDelta() const { return _sizeDelta; }
-    void SetSizeDelta(const Vector2& sizeDelta) { _sizeDelta = sizeDelta; }
+    void SetSizeDelta(const Vector2& sizeDelta) { Assign(_sizeDelta, sizeDelta); }
     const Vector2& AnchoredPosition() const { return _anchoredPosition; }
-    void SetAnchoredPosition(const Vector2& position) { _anchoredPosition = position; }
+    void SetAnchoredPosition(const Vector2& position) { Assign(_anchoredPosition, position); }
 
     // Distance of the lower-left corner from the lower-left anchor, and of the upper-right corner from
     // the upper-right anchor. Setting one keeps the other corner in place.
@@ -43,7 +43,7 @@ public:
     // Makes the rectangle this size under the current anchors and parent (changes SizeDelta).
     void SetSize(const Vector2& size);
 
-    // The rectangle in this object's local space: the pivot is the origin.
+    // The rectangle in this object's local space: the pivot is the origin. Cached like the world matrix.
     Rect GetRect() const;
     Vector2 Size() const;
     // World positions of the corners: lower-left, upper-left, upper-right, lower-right.
@@ -66,6 +66,12 @@ public:
     std::unique_ptr<Component> Clone() const override { return std::make_unique<RectTransform>(*this); }
 
 private:
+    void Assign(Vector2& field, const Vector2& value) {
+        if (field != value) {
+            field = value;
+            Changed();
+        }
+    }
     Rect ParentRect() const;
     Vector2 AnchorReference(const Rect& parent) const;
 

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <typeinfo>
 
+#include "platform/core/redraw_mark.h"
 #include "platform/scene/clone_map.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_manager.h"
@@ -52,6 +53,7 @@ void SceneObject::SetActive(bool active) {
         return;
     }
     _activeSelf = active;
+    RedrawMark::Set();
     RefreshActivity();
 }
 
@@ -126,6 +128,7 @@ void SceneObject::SetTearingDownRecursive() {
 }
 
 void SceneObject::MarkStructureChanged() const {
+    RedrawMark::Set();
     if (_scene != nullptr) {
         _scene->GetManager().MarkStructureChanged();
     }
@@ -158,6 +161,7 @@ SceneObject& SceneObject::AdoptChild(std::unique_ptr<SceneObject> child) {
     }
     SceneObject& adopted = *child;
     adopted._parent = this;
+    adopted._transform->InvalidateWorld();
     _children.push_back(std::move(child));
     ++_childrenVersion;
     if (_tearingDown) {
@@ -227,6 +231,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
         _parent = nullptr;
         _scene->_roots.push_back(std::move(owned));
     }
+    _transform->InvalidateWorld();
     if (worldPositionStays) {
         _transform->SetPosition(position);
         _transform->SetRotation(rotation);

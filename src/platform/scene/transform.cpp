@@ -2,12 +2,56 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/redraw_mark.h"
 #include "platform/scene/scene_object.h"
 
 namespace Platform {
 
+void Transform::SetLocalPosition(const Vector3& position) {
+    if (_localPosition == position) {
+        return;
+    }
+    _localPosition = position;
+    Changed();
+}
+
+void Transform::SetLocalRotation(const Quaternion& rotation) {
+    if (_localRotation == rotation) {
+        return;
+    }
+    _localRotation = rotation;
+    Changed();
+}
+
+void Transform::SetLocalScale(const Vector3& scale) {
+    if (_localScale == scale) {
+        return;
+    }
+    _localScale = scale;
+    Changed();
+}
+
 void Transform::SetLocalEulerAngles(const Vector3& degrees) {
-    _localRotation = Quaternion(glm::radians(degrees));
+    SetLocalRotation(Quaternion(glm::radians(degrees)));
+}
+
+void Transform::Changed() {
+    RedrawMark::Set();
+    InvalidateWorld();
+}
+
+// A transform whose cache is valid has valid ancestors (filling it needs theirs), so a transform that
+// is already stale has a stale subtree and the walk can stop there.
+void Transform::InvalidateWorld() {
+    if (!_cache.worldValid && !_cache.rectValid) {
+        return;
+    }
+    _cache.worldValid = false;
+    _cache.rectValid = false;
+    const SceneObject& object = GetSceneObject();
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+        object.ChildAt(i).GetTransform().InvalidateWorld();
+    }
 }
 
 Vector3 Transform::Position() const {
@@ -28,7 +72,7 @@ Quaternion Transform::Rotation() const {
 
 void Transform::SetRotation(const Quaternion& rotation) {
     const Transform* parent = Parent();
-    _localRotation = parent != nullptr ? glm::inverse(parent->Rotation()) * rotation : rotation;
+    SetLocalRotation(parent != nullptr ? glm::inverse(parent->Rotation()) * rotation : rotation);
 }
 
 Vector3 Transform::LossyScale() const {
@@ -53,8 +97,12 @@ glm::mat4 Transform::LocalMatrix() const {
 }
 
 glm::mat4 Transform::LocalToWorldMatrix() const {
-    const Transform* parent = Parent();
-    return parent != nullptr ? parent->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+    if (!_cache.worldValid) {
+        const Transform* parent = Parent();
+        _cache.world = parent != nullptr ? parent->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+        _cache.worldValid = true;
+    }
+    return _cache.world;
 }
 
 glm::mat4 Transform::WorldToLocalMatrix() const {

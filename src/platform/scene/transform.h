@@ -5,6 +5,7 @@
 
 #include "platform/math/vector.h"
 #include "platform/scene/component.h"
+#include "platform/scene/rect.h"
 
 namespace Platform {
 
@@ -12,7 +13,8 @@ using Quaternion = glm::quat;
 
 // Position, rotation and scale of a scene object relative to its parent. Every object has exactly one
 // (a Transform or a RectTransform), created with it; it cannot be removed and gets no lifecycle hooks.
-// World values are computed on demand from the chain of parents.
+// World values come from the chain of parents; the world matrix is cached and recomputed only after a
+// change to this transform, an ancestor or the parent chain itself.
 class Transform : public Component {
 public:
     Transform() = default;
@@ -21,13 +23,13 @@ public:
 
     // Local values, relative to the parent (or to the world for a root object).
     virtual Vector3 LocalPosition() const { return _localPosition; }
-    virtual void SetLocalPosition(const Vector3& position) { _localPosition = position; }
+    virtual void SetLocalPosition(const Vector3& position);
     const Quaternion& LocalRotation() const { return _localRotation; }
-    void SetLocalRotation(const Quaternion& rotation) { _localRotation = rotation; }
+    void SetLocalRotation(const Quaternion& rotation);
     // Rotation from Euler angles in degrees (x, then y, then z).
     void SetLocalEulerAngles(const Vector3& degrees);
     const Vector3& LocalScale() const { return _localScale; }
-    void SetLocalScale(const Vector3& scale) { _localScale = scale; }
+    void SetLocalScale(const Vector3& scale);
 
     // World values. Setting the world position or rotation changes the local values so that the
     // object lands there under its current parent.
@@ -53,7 +55,32 @@ public:
     // The parent object's transform, or nullptr for a root.
     Transform* Parent() const;
 
+    // Forgets the cached world values of this transform and every transform below it (the object
+    // moved to another parent). Setters call it themselves.
+    void InvalidateWorld();
+
     std::unique_ptr<Component> Clone() const override { return std::make_unique<Transform>(*this); }
+
+protected:
+    // Every setter calls it: the world values here and below are stale, and the screen has changed.
+    void Changed();
+
+    // World values kept between calls. A copy starts empty: it may sit under another parent.
+    struct WorldCache {
+        glm::mat4 world{1.0f};
+        // A rectangle transform's own rectangle (it follows the parent's).
+        Rect rect{};
+        bool worldValid = false;
+        bool rectValid = false;
+        WorldCache() = default;
+        WorldCache(const WorldCache&) {}
+        WorldCache& operator=(const WorldCache&) {
+            worldValid = false;
+            rectValid = false;
+            return *this;
+        }
+    };
+    mutable WorldCache _cache;
 
 private:
     Vector3 _localPosition{0.0f};

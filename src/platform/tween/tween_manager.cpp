@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/core/redraw_mark.h"
+
 namespace Platform {
 
 TweenManager::TweenManager(FrameLoop& loop)
@@ -49,6 +51,9 @@ void TweenManager::Step(float deltaTime) {
     // Tweens added by completions during this step sit past `count` and wait for the next frame. The
     // vector may grow meanwhile, so it is indexed afresh every time.
     const std::size_t count = _tweens.size();
+    if (count > 0) {
+        RedrawMark::Set();
+    }
     for (std::size_t i = 0; i < count; ++i) {
         Tween& tween = *_tweens[i];
         if (!tween.IsRunning()) {
@@ -66,6 +71,9 @@ std::size_t TweenManager::KillTweensOf(const Transform& target, bool complete) {
     std::size_t killed = 0;
     // Indexed: a completion may add tweens, which are left alone.
     const std::size_t count = _tweens.size();
+    if (count > 0) {
+        RedrawMark::Set();
+    }
     for (std::size_t i = 0; i < count; ++i) {
         Tween& tween = *_tweens[i];
         if (tween.IsActive() && tween.Target() == &target) {

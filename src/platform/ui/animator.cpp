@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/log.h"
+#include "platform/core/redraw_mark.h"
 #include "platform/scene/scene_object.h"
 
 namespace Platform {
@@ -162,6 +163,7 @@ void Animator::Update(float deltaTime) {
     if (_playing == nullptr) {
         return;
     }
+    RedrawMark::Set();
     _time += deltaTime;
     if (_time >= _playing->duration) {
         Apply(_playing->duration);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/log.h"
+#include "platform/core/redraw_mark.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/screen.h"
 
@@ -26,21 +27,25 @@ void Canvas::SetReferenceResolution(const Vector2& resolution) {
     }
     _referenceResolution = resolution;
     ++_settingsVersion;
+    RedrawMark::Set();
 }
 
 void Canvas::SetScaleMode(CanvasScaleMode mode) {
     _scaleMode = mode;
     ++_settingsVersion;
+    RedrawMark::Set();
 }
 
 void Canvas::SetMatchWidthOrHeight(float match) {
     _match = std::clamp(match, 0.0f, 1.0f);
     ++_settingsVersion;
+    RedrawMark::Set();
 }
 
 void Canvas::SetPlaneDistance(float distance) {
     _planeDistance = distance;
     ++_settingsVersion;
+    RedrawMark::Set();
 }
 
 void Canvas::UpdateScale() const {

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/core/redraw_mark.h"
 #include "platform/scene/scene_object.h"
 
 namespace Platform {
 
 void CanvasGroup::SetAlpha(float alpha) {
-    _alpha = std::clamp(alpha, 0.0f, 1.0f);
+    RedrawMark::Assign(_alpha, std::clamp(alpha, 0.0f, 1.0f));
 }
 
 bool CanvasGroup::AllowsInteraction(const SceneObject& object) {

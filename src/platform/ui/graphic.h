@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/redraw_mark.h"
 #include "platform/math/color.h"
 #include "platform/math/vector.h"
 #include "platform/scene/component.h"
@@ -20,13 +21,13 @@ public:
     Graphic(const Graphic& other) = default;
 
     const Color& GetColor() const { return _color; }
-    void SetColor(const Color& color) { _color = color; }
+    void SetColor(const Color& color) { RedrawMark::Assign(_color, color); }
     // Whether the event system may find this graphic under the pointer.
     bool RaycastTarget() const { return _raycastTarget; }
     void SetRaycastTarget(bool target) { _raycastTarget = target; }
     // A multiplier on the colour that a button sets for its pressed, hover and disabled looks.
     const Color& StateTint() const { return _stateTint; }
-    void SetStateTint(const Color& tint) { _stateTint = tint; }
+    void SetStateTint(const Color& tint) { RedrawMark::Assign(_stateTint, tint); }
 
     // The colour as drawn: colour times state tint, alpha times the inherited opacity.
     Color DrawColor(float inheritedAlpha) const;

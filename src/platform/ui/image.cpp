@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/redraw_mark.h"
 #include "platform/scene/rect_transform.h"
 #include "platform/ui/ui_draw_context.h"
 
@@ -49,6 +50,7 @@ void Image::SetSprite(std::string path) {
         return;
     }
     _sprite = std::move(path);
+    RedrawMark::Set();
     _texture = TextureHandle{};
     _textureBackend = nullptr;
 }
@@ -59,11 +61,14 @@ const Material& Image::GetMaterial() const {
 }
 
 void Image::SetMaterial(const Material* material) {
-    _material = ObjectRef<const Material>(material);
+    if (_material.Get() != material) {
+        _material = ObjectRef<const Material>(material);
+        RedrawMark::Set();
+    }
 }
 
 void Image::SetFillAmount(float amount) {
-    _fillAmount = std::clamp(amount, 0.0f, 1.0f);
+    RedrawMark::Assign(_fillAmount, std::clamp(amount, 0.0f, 1.0f));
 }
 
 const TextureHandle& Image::Texture(IRenderBackend& backend) {

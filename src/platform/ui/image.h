@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/core/redraw_mark.h"
 #include "platform/render/render_backend.h"
 #include "platform/scene/object_ref.h"
 #include "platform/ui/graphic.h"
@@ -30,13 +31,13 @@ public:
     void SetMaterial(const Material* material);
 
     FillMethod Fill() const { return _fill; }
-    void SetFill(FillMethod fill) { _fill = fill; }
+    void SetFill(FillMethod fill) { RedrawMark::Assign(_fill, fill); }
     // Fraction 0..1 shown when Fill is not None (clamped).
     float FillAmount() const { return _fillAmount; }
     void SetFillAmount(float amount);
     // Keep the texture's aspect ratio inside the rectangle (centred) instead of stretching it.
     bool PreserveAspect() const { return _preserveAspect; }
-    void SetPreserveAspect(bool preserve) { _preserveAspect = preserve; }
+    void SetPreserveAspect(bool preserve) { RedrawMark::Assign(_preserveAspect, preserve); }
 
     void Draw(UiDrawContext& context) override;
 

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/core/log.h"
+#include "platform/core/redraw_mark.h"
 
 namespace Platform {
 namespace {
@@ -18,8 +19,9 @@ bool OneOf(std::string_view name, const std::array<std::string_view, 2>& names) 
 
 }  // namespace
 
+// A new material shows nothing until an image takes it (which marks the screen changed).
 Material::Material(std::string_view shaderName) {
-    SetShader(shaderName);
+    ChooseShader(shaderName);
 }
 
 const Material& Material::Default() {
@@ -28,6 +30,11 @@ const Material& Material::Default() {
 }
 
 void Material::SetShader(std::string_view shaderName) {
+    ChooseShader(shaderName);
+    RedrawMark::Set();
+}
+
+void Material::ChooseShader(std::string_view shaderName) {
     _shaderName = std::string(shaderName);
     _greyscale = OneOf(shaderName, GREYSCALE_SHADERS);
     if (!_greyscale && !OneOf(shaderName, DEFAULT_SHADERS)) {
@@ -39,11 +46,12 @@ void Material::SetShader(std::string_view shaderName) {
 void Material::SetFloat(int id, float value) {
     for (auto& entry : _floats) {
         if (entry.first == id) {
-            entry.second = value;
+            RedrawMark::Assign(entry.second, value);
             return;
         }
     }
     _floats.emplace_back(id, value);
+    RedrawMark::Set();
 }
 
 float Material::GetFloat(int id, float fallback) const {

@@ -54,6 +54,8 @@ public:
     float GreyscaleStrength() const;
 
 private:
+    void ChooseShader(std::string_view shaderName);
+
     std::string _shaderName;
     bool _greyscale = false;
     std::vector<std::pair<int, float>> _floats;

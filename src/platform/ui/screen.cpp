@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/core/redraw_mark.h"
 #include "platform/render/screen_metrics.h"
 
 namespace Platform {
@@ -41,6 +42,7 @@ void Screen::Set(const ScreenInfo& info) {
         state.info.dpi = REFERENCE_DPI;
     }
     ++state.version;
+    RedrawMark::Set();
 }
 
 const ScreenInfo& Screen::Current() {

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/core/redraw_mark.h"
 #include "platform/scene/rect_transform.h"
 #include "platform/ui/ui_draw_context.h"
 
@@ -17,7 +18,7 @@ void Text::SetFontSize(float size) {
         throw std::invalid_argument("Text::SetFontSize: " + std::to_string(size) +
                                     " is not a font size; give a positive height");
     }
-    _fontSize = size;
+    RedrawMark::Assign(_fontSize, size);
 }
 
 void Text::Draw(UiDrawContext& context) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/core/redraw_mark.h"
 #include "platform/render/render_backend.h"
 #include "platform/ui/graphic.h"
 
@@ -17,20 +18,22 @@ public:
     Text(const Text& other) = default;
 
     const std::string& GetText() const { return _text; }
-    void SetText(std::string text) { _text = std::move(text); }
+    void SetText(std::string text) { RedrawMark::Assign(_text, std::move(text)); }
     // Content-relative path of a TrueType font; "" uses the backend's default font.
     const std::string& Font() const { return _style.font; }
-    void SetFont(std::string font) { _style.font = std::move(font); }
+    void SetFont(std::string font) { RedrawMark::Assign(_style.font, std::move(font)); }
     // Height of a line in reference units. Throws std::invalid_argument for a size that is not positive.
     float FontSize() const { return _fontSize; }
     void SetFontSize(float size);
     TextAlignment Alignment() const { return _style.alignment; }
-    void SetAlignment(TextAlignment alignment) { _style.alignment = alignment; }
+    void SetAlignment(TextAlignment alignment) { RedrawMark::Assign(_style.alignment, alignment); }
     TextVerticalAlignment VerticalAlignment() const { return _style.verticalAlignment; }
-    void SetVerticalAlignment(TextVerticalAlignment alignment) { _style.verticalAlignment = alignment; }
+    void SetVerticalAlignment(TextVerticalAlignment alignment) {
+        RedrawMark::Assign(_style.verticalAlignment, alignment);
+    }
     // Wrap words at the rectangle's width; otherwise one line per '\n'.
     bool Wrap() const { return _style.wrap; }
-    void SetWrap(bool wrap) { _style.wrap = wrap; }
+    void SetWrap(bool wrap) { RedrawMark::Assign(_style.wrap, wrap); }
 
     void Draw(UiDrawContext& context) override;
 

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/core/redraw_mark.h"
 #include "platform/scene/clone_map.h"
 #include "platform/ui/ui_draw_context.h"
 
@@ -27,6 +28,7 @@ UiLineConnector::UiLineConnector(const UiLineConnector& other)
       _transforms(other._transforms),
       _thickness(other._thickness) {
     _points.reserve(_transforms.size());
+    RedrawMark::Set();
 }
 
 void UiLineConnector::SetTransforms(const std::vector<RectTransform*>& transforms) {
@@ -36,6 +38,7 @@ void UiLineConnector::SetTransforms(const std::vector<RectTransform*>& transform
         _transforms.emplace_back(transform);
     }
     _points.reserve(_transforms.size());
+    RedrawMark::Set();
 }
 
 void UiLineConnector::SetThickness(float thickness) {
@@ -43,7 +46,7 @@ void UiLineConnector::SetThickness(float thickness) {
         throw std::invalid_argument("UiLineConnector::SetThickness: " + std::to_string(thickness) +
                                     " is not a width; give 0 or more");
     }
-    _thickness = thickness;
+    RedrawMark::Assign(_thickness, thickness);
 }
 
 bool UiLineConnector::IsRaycastHit(const Vector2& worldPoint, const Rect& /*worldRect*/) const {

@@ -26,8 +26,8 @@ struct UiWalkState {
     bool blocksRaycasts = true;
 };
 
-// Where the visited object lies, computed once per object on the way down instead of from the chain of
-// parents for every graphic: its world matrix and the x/y box of its rectangle in world space.
+// Where the visited object lies (from the transforms' cached world values): its world matrix and the
+// x/y box of its rectangle in world space.
 struct UiNodePlacement {
     glm::mat4 world{1.0f};
     Rect localRect{};
@@ -37,21 +37,6 @@ struct UiNodePlacement {
 };
 
 namespace Detail {
-
-inline glm::mat4 LocalMatrixOf(const SceneObject& object, const Rect& parentRect, Rect& ownRect) {
-    const RectTransform* rect = object.GetRectTransform();
-    if (rect == nullptr) {
-        ownRect = Rect{};
-        return object.GetTransform().LocalMatrix();
-    }
-    Vector2 size = rect->SizeIn(parentRect);
-    Vector2 pivot = rect->Pivot();
-    ownRect = Rect{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
-    // The same composition as Transform::LocalMatrix.
-    glm::mat4 matrix = glm::translate(glm::mat4(1.0f), rect->LocalPositionIn(parentRect));
-    matrix *= glm::mat4_cast(rect->LocalRotation());
-    return glm::scale(matrix, rect->LocalScale());
-}
 
 inline Rect WorldBox(const glm::mat4& world, const Rect& rect) {
     auto corner = [&](float x, float y) { return Vector2(world * glm::vec4(x, y, 0.0f, 1.0f)); };
@@ -65,13 +50,14 @@ inline Rect WorldBox(const glm::mat4& world, const Rect& rect) {
 }
 
 template <class Visitor>
-void Walk(const SceneObject& object, UiWalkState state, const glm::mat4& parentWorld, const Rect& parentRect,
-          Visitor& visitor) {
+void Walk(const SceneObject& object, UiWalkState state, Visitor& visitor) {
     if (!object.IsActiveInHierarchy()) {
         return;
     }
     UiNodePlacement node;
-    node.world = parentWorld * LocalMatrixOf(object, parentRect, node.localRect);
+    node.world = object.GetTransform().LocalToWorldMatrix();
+    const RectTransform* rect = object.GetRectTransform();
+    node.localRect = rect != nullptr ? rect->GetRect() : Rect{};
 
     const IClipper* clipper = nullptr;
     bool hasGraphic = false;
@@ -113,7 +99,7 @@ void Walk(const SceneObject& object, UiWalkState state, const glm::mat4& parentW
         visitor.PushClip(state.clip);
     }
     for (std::size_t i = 0; i < object.ChildCount(); ++i) {
-        Walk(object.ChildAt(i), state, node.world, node.localRect, visitor);
+        Walk(object.ChildAt(i), state, visitor);
     }
     if (clipper != nullptr) {
         visitor.PopClip();
@@ -131,11 +117,7 @@ void Walk(const SceneObject& object, UiWalkState state, const glm::mat4& parentW
 // its own graphics and below; a clipper applies to the descendants only.
 template <class Visitor>
 void WalkUiTree(const SceneObject& start, Visitor& visitor) {
-    const SceneObject* parent = start.Parent();
-    glm::mat4 parentWorld = parent != nullptr ? parent->GetTransform().LocalToWorldMatrix() : glm::mat4(1.0f);
-    const RectTransform* parentRect = parent != nullptr ? parent->GetRectTransform() : nullptr;
-    Detail::Walk(start, UiWalkState{}, parentWorld, parentRect != nullptr ? parentRect->GetRect() : Rect{},
-                 visitor);
+    Detail::Walk(start, UiWalkState{}, visitor);
 }
 
 }  // namespace Platform

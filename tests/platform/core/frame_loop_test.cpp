@@ -81,5 +81,69 @@ TEST(FrameLoop, QuitStopsTheRunAfterTheCurrentFrame) {
     EXPECT_EQ(loop.GetClock().FrameCount(), 3);
 }
 
+// After a frame that drew nothing, a paced loop sleeps until the next timer or wait falls due (at most
+// MAX_IDLE_WAIT); a frame that drew, or a wait polled every frame, keeps the normal pace.
+TEST(FrameLoop, AnIdleFrameSleepsUntilTheNextDueTimer) {
+    FrameLoop loop;
+    loop.GetClock().SetTargetFrameRate(60);
+    TaskScope scope(loop.GetScheduler());
+    bool idle = true;
+    FrameHook render = loop.Add(FramePhase::Render, [&](float) {
+        if (idle) {
+            loop.MarkFrameIdle();
+        }
+    });
+    std::vector<double> waits;
+    loop.SetIdleWait([&](double seconds) { waits.push_back(seconds); });
+    const double frame = 1.0 / 60.0;
+
+    // The last frame of a run ends it at once, so three frames wait twice.
+    loop.Run(3, false);
+    ASSERT_EQ(waits.size(), 2u);
+    EXPECT_GT(waits[0], frame);
+    EXPECT_LE(waits[0], FrameLoop::MAX_IDLE_WAIT);
+
+    waits.clear();
+    TimerHandle timer = loop.GetScheduler().After(0.08, [] {});
+    loop.Run(2, false);
+    ASSERT_EQ(waits.size(), 1u);
+    EXPECT_LE(waits[0], 0.08);
+
+    waits.clear();
+    bool done = false;
+    auto waitForDone = [](const bool& flag) -> Task { co_await WaitUntil([&flag] { return flag; }); };
+    scope.Start(waitForDone(done));
+    loop.Run(3, false);
+    EXPECT_TRUE(waits.empty()) << "a condition is polled every frame";
+    done = true;
+    loop.Run(1, false);
+
+    waits.clear();
+    idle = false;
+    loop.Run(3, false);
+    EXPECT_TRUE(waits.empty()) << "frames that drew keep the frame rate";
+}
+
+TEST(Scheduler, SaysHowLongTheGameCanGoWithoutAFrame) {
+    FrameLoop loop;
+    Scheduler& scheduler = loop.GetScheduler();
+    TaskScope scope(scheduler);
+    EXPECT_DOUBLE_EQ(scheduler.SecondsUntilDue(0.2), 0.2) << "nothing waits";
+    TimerHandle game = scheduler.After(0.5, [] {});
+    TimerHandle real = scheduler.After(
+        0.1, [] {}, Scheduler::TimeKind::Realtime);
+    EXPECT_NEAR(scheduler.SecondsUntilDue(1.0), 0.1, 1e-9);
+    real.Cancel();
+    loop.GetClock().SetTimeScale(2.0f);
+    EXPECT_NEAR(scheduler.SecondsUntilDue(1.0), 0.25, 1e-9) << "game time runs twice as fast";
+    loop.GetClock().SetTimeScale(1.0f);
+    auto sleeper = []() -> Task { co_await WaitSeconds(0.3); };
+    scope.Start(sleeper());
+    loop.Step(0.1f);
+    EXPECT_NEAR(scheduler.SecondsUntilDue(1.0), 0.2, 1e-6) << "the coroutine's wait has 0.2 s left";
+    TimerHandle frames = scheduler.AfterFrames(2, [] {});
+    EXPECT_EQ(scheduler.SecondsUntilDue(1.0), 0.0) << "a frame-counted timer needs every frame";
+}
+
 }  // namespace
 }  // namespace Platform

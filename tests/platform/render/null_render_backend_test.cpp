@@ -54,8 +54,11 @@ TEST_F(NullRenderBackendTest, UnreadableTexturesAreInvalidWithOneWarningEach) {
     EXPECT_EQ(capture.Count(LogLevel::Warning), 2);
 }
 
+// Small pictures, rectangles, lines and text share the atlas page and batch into one call until a clip
+// changes or a large picture (a texture of its own) comes between.
 TEST_F(NullRenderBackendTest, CountsTheDrawCallsOfEachFrameAsTheRealBackendWould) {
     const TextureHandle wide = _backend.LoadTexture((_folder / "wide.png").string());
+    const TextureHandle card = _backend.LoadTexture("ui/start_card.png");
     _backend.BeginFrame(Color{});
     ImageStyle halfGrey;
     halfGrey.greyscale = 0.5f;
@@ -65,6 +68,9 @@ TEST_F(NullRenderBackendTest, CountsTheDrawCallsOfEachFrameAsTheRealBackendWould
     _backend.DrawImage(wide, Rect{0.0f, 0.0f, 10.0f, 10.0f}, halfGrey);  // colour + grey
     _backend.DrawImage(wide, Rect{0.0f, 0.0f, 10.0f, 10.0f}, transparent);
     _backend.DrawImage(wide, Rect{400.0f, 0.0f, 10.0f, 10.0f}, ImageStyle{});  // off the output
+    _backend.DrawImage(card, Rect{0.0f, 0.0f, 100.0f, 100.0f}, ImageStyle{});  // a texture of its own
+    _backend.DrawImage(card, Rect{0.0f, 0.0f, 100.0f, 100.0f}, halfGrey);      // its colour, then its grey
+    _backend.DrawImage(wide, Rect{0.0f, 0.0f, 10.0f, 10.0f}, ImageStyle{});
     _backend.PushClip(Rect{0.0f, 0.0f, 50.0f, 50.0f});
     _backend.FillRect(Rect{60.0f, 60.0f, 10.0f, 10.0f}, Color{});  // outside the clip
     _backend.FillRect(Rect{10.0f, 10.0f, 10.0f, 10.0f}, Color{});
@@ -73,10 +79,11 @@ TEST_F(NullRenderBackendTest, CountsTheDrawCallsOfEachFrameAsTheRealBackendWould
     const std::array<Vector2, 2> line{Vector2{0.0f, 0.0f}, Vector2{100.0f, 100.0f}};
     _backend.DrawLine(line, 3.0f, Color{});
     const RenderStats stats = _backend.Stats();
-    EXPECT_EQ(stats.images, 2);
+    EXPECT_EQ(stats.images, 5);
     EXPECT_EQ(stats.rects, 1);
     EXPECT_EQ(stats.texts, 1);
     EXPECT_EQ(stats.lines, 1);
+    // page | the card twice | the card's grey | page | page inside the clip | page after it
     EXPECT_EQ(stats.drawCalls, 6);
     EXPECT_EQ(stats.culled, 3);
     EXPECT_EQ(stats.clipPushes, 1);

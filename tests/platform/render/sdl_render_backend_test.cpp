@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -32,14 +33,16 @@ constexpr Rgba BLUE_PIXEL{0, 0, 255, 255};
 struct Mode {
     bool software = false;
     bool keepLastFrame = false;
+    bool atlas = true;
 };
 void PrintTo(const Mode& mode, std::ostream* out) {
-    *out << (mode.software ? "software" : "accelerated")
-         << (mode.keepLastFrame ? ", kept frame" : ", direct");
+    *out << (mode.software ? "software" : "accelerated") << (mode.keepLastFrame ? ", kept frame" : ", direct")
+         << (mode.atlas ? "" : ", no atlas");
 }
 
 // Every case runs on the accelerated renderer (OpenGL on the offscreen driver), drawing to the window
-// and through a kept frame texture, and on SDL's software renderer.
+// and through a kept frame texture, on SDL's software renderer, and with every picture in a texture of
+// its own instead of on atlas pages.
 class SdlRenderBackendTest : public ::testing::TestWithParam<Mode> {
 protected:
     SdlRenderBackendTest() {
@@ -49,6 +52,7 @@ protected:
         SdlRenderSettings settings{PANTRYLAB_CONTENT_DIR};
         settings.software = GetParam().software;
         settings.keepLastFrame = GetParam().keepLastFrame;
+        settings.atlasPageSize = GetParam().atlas ? SdlRenderSettings::DEFAULT_ATLAS_PAGE_SIZE : 0;
         _backend = std::make_unique<SdlRenderBackend>(*_window, settings);
         // Left half red, right half blue; top half of `_vertical` red, bottom half blue.
         Testing::WritePng(_folder / "split.png", 8, 8,
@@ -354,11 +358,85 @@ TEST(SdlRenderBackendKeptFrame, StaysReadableAfterItWasPresented) {
     EXPECT_TRUE(Near(shot.At(40, 40), BLUE_PIXEL));
 }
 
+// A small screen of the game's kind: a card, icons (one greyed, one half grey), plain rectangles,
+// labels, a clipped list, a part-filled bar and a line.
+void DrawSampleScreen(IRenderBackend& backend) {
+    const TextureHandle apple = backend.LoadTexture("icons/apple.png");
+    const TextureHandle bread = backend.LoadTexture("icons/bread.png");
+    const TextureHandle card = backend.LoadTexture("ui/header_card.png");
+    ASSERT_TRUE(apple.Valid() && bread.Valid() && card.Valid());
+    backend.DrawImage(card, Rect{0.0f, 160.0f, 240.0f, 78.0f}, ImageStyle{});
+    TextStyle label;
+    label.size = 18.0f;
+    label.color = Color{0.42f, 0.24f, 0.15f, 1.0f};
+    backend.DrawText("Cook these dishes", Rect{10.0f, 200.0f, 220.0f, 30.0f}, label);
+    backend.PushClip(Rect{0.0f, 0.0f, 240.0f, 150.0f});
+    for (int i = 0; i < 6; ++i) {
+        const Rect cell{10.0f + 76.0f * static_cast<float>(i % 3), 10.0f + 70.0f * static_cast<float>(i / 3),
+                        66.0f, 60.0f};
+        backend.FillRect(cell, Color{0.85f, 0.75f, 0.61f, 1.0f});
+        ImageStyle icon;
+        icon.greyscale = i == 1 ? 1.0f : (i == 4 ? 0.5f : 0.0f);
+        backend.DrawImage(i % 2 == 0 ? apple : bread, Rect{cell.x + 8.0f, cell.y + 8.0f, 44.0f, 44.0f}, icon);
+        backend.DrawText("x" + std::to_string(i), Rect{cell.x, cell.y, 60.0f, 20.0f}, label);
+    }
+    backend.PopClip();
+    ImageStyle bar;
+    bar.fill = FillMethod::Horizontal;
+    bar.fillAmount = 0.4f;
+    bar.tint = Color{0.3f, 0.7f, 0.3f, 1.0f};
+    backend.DrawImage(apple, Rect{10.0f, 152.0f, 220.0f, 6.0f}, bar);
+    const std::array<Vector2, 3> points{Vector2{20.0f, 20.0f}, Vector2{120.0f, 140.0f},
+                                        Vector2{220.0f, 30.0f}};
+    backend.DrawLine(points, 3.0f, Color{0.2f, 0.2f, 0.8f, 0.8f});
+}
+
+// The sample screen drawn with atlas pages and with a texture per picture: the pixels agree, the atlas
+// needs far fewer draw calls, and the headless backend counts the same calls as the atlas.
+TEST(SdlRenderBackendAtlas, DrawsTheSamePixelsAsSeparateTexturesInFewerCalls) {
+    Testing::UseOffscreenVideo();
+    Testing::TempFolder folder;
+    const SdlContext context;
+    SdlWindow window(context, WindowSettings{"atlas", 240, 240});
+    auto draw = [&](int pageSize, const std::filesystem::path& shot) {
+        SdlRenderSettings settings{PANTRYLAB_CONTENT_DIR};
+        settings.atlasPageSize = pageSize;
+        SdlRenderBackend backend(window, settings);
+        backend.BeginFrame(Color{0.96f, 0.91f, 0.84f, 1.0f});
+        DrawSampleScreen(backend);
+        EXPECT_TRUE(backend.SaveScreenshot(shot.string()));
+        backend.Present();
+        return backend.Stats().drawCalls;
+    };
+    const int separateCalls = draw(0, folder / "separate.png");
+    const int atlasCalls = draw(SdlRenderSettings::DEFAULT_ATLAS_PAGE_SIZE, folder / "atlas.png");
+    const PngImage expected(folder / "separate.png");
+    const PngImage actual(folder / "atlas.png");
+    int different = 0;
+    for (int y = 0; y < expected.Height(); ++y) {
+        for (int x = 0; x < expected.Width(); ++x) {
+            different += Near(actual.At(x, y), expected.At(x, y), 2) ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(different, 0) << "pixels that differ between the atlas and separate textures";
+    // The card has a texture of its own; the rest shares the page: before the clip, inside it, after it.
+    EXPECT_EQ(atlasCalls, 4);
+    EXPECT_GT(separateCalls, 3 * atlasCalls);
+
+    NullRenderBackend headless(NullRenderSettings{PANTRYLAB_CONTENT_DIR, Vector2Int{240, 240}});
+    headless.BeginFrame(Color{});
+    DrawSampleScreen(headless);
+    headless.Present();
+    EXPECT_EQ(headless.Stats().drawCalls, atlasCalls);
+}
+
 INSTANTIATE_TEST_SUITE_P(Renderers, SdlRenderBackendTest,
-                         ::testing::Values(Mode{false, false}, Mode{false, true}, Mode{true, false}),
+                         ::testing::Values(Mode{false, false, true}, Mode{false, true, true},
+                                           Mode{true, false, true}, Mode{false, false, false}),
                          [](const ::testing::TestParamInfo<Mode>& info) {
                              return std::string(info.param.software ? "Software" : "Accelerated") +
-                                    (info.param.keepLastFrame ? "KeptFrame" : "Direct");
+                                    (info.param.keepLastFrame ? "KeptFrame" : "Direct") +
+                                    (info.param.atlas ? "" : "NoAtlas");
                          });
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,56 @@ TEST(FontCache, WithoutTheDefaultFontTextMeasuresEmptyAndOneErrorIsLogged) {
     EXPECT_EQ(layout.Measure("Soup", 100.0f, TextStyle{}), (Vector2{0.0f, 0.0f}));
     EXPECT_EQ(capture.Count(LogLevel::Error), 1);
     EXPECT_TRUE(capture.Contains("cannot open font 'fonts/Quicksand-Bold.ttf'", LogLevel::Error));
+}
+
+// The rule the layout keeps, measured the slow way: a line takes the next word while the text from the
+// line's start to that word's end fits the width.
+std::vector<std::string> WrapByPrefixes(TTF_Font* font, const std::string& text, int wrapWidth) {
+    auto width = [font](const std::string& part) {
+        int w = 0;
+        int h = 0;
+        TTF_SizeUTF8(font, part.c_str(), &w, &h);
+        return w;
+    };
+    std::vector<std::string> words;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t begin = text.find_first_not_of(' ', at);
+        if (begin == std::string::npos) {
+            break;
+        }
+        const std::size_t end = std::min(text.find(' ', begin), text.size());
+        words.push_back(text.substr(begin, end - begin));
+        at = end;
+    }
+    std::vector<std::string> lines;
+    std::string line;
+    for (const std::string& word : words) {
+        if (!line.empty() && width(line + " " + word) > wrapWidth) {
+            lines.push_back(line);
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+    }
+    lines.push_back(line);
+    return lines;
+}
+
+TEST_F(TextLayoutTest, WrapsExactlyWhereMeasuringEveryLongerLineWould) {
+    const std::vector<std::string> texts{
+        "Cook every dish on the list to finish the level and open the next one",
+        "Mix flour, eggs and milk into a smooth batter; fry thin crêpes in butter",
+        "A waffle iron makes waffles of batter, and a toaster makes toast of bread",
+        "office affluent fjord ~ Ångström naïve café",
+    };
+    for (const std::string& text : texts) {
+        for (int wrapWidth = 60; wrapWidth <= 700; wrapWidth += 7) {
+            EXPECT_EQ(Lines(text, wrapWidth), WrapByPrefixes(_font.font, text, wrapWidth))
+                << '"' << text << "\" at " << wrapWidth;
+            for (const TextLine& line : _layout.Layout(_font, text, wrapWidth).lines) {
+                EXPECT_EQ(line.width, Width(text.substr(line.offset, line.length)));
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include "platform/scene/scene_manager.h"
 
 namespace Platform {
@@ -99,6 +103,88 @@ TEST_F(RectTransformTest, WorldPositionWritesGoThroughTheAnchoredPosition) {
     canvas.GetRectTransform()->SetSizeDelta({1080.0f, 2000.0f});
     EXPECT_FLOAT_EQ(icon.Position().y, 240.0f);
     EXPECT_TRUE(icon.WorldRect().Contains({100.0f, 240.0f}));
+}
+
+// World values are cached; after every kind of change somewhere up the chain they match those of a fresh
+// copy of the tree, whose caches start empty.
+TEST_F(RectTransformTest, CachedWorldValuesFollowEveryChangeAboveThem) {
+    SceneObject& panel = canvas.AddChild("Panel", TransformKind::Rect);
+    RectTransform& panelRect = *panel.GetRectTransform();
+    panelRect.SetAnchorMin({0.1f, 0.2f});
+    panelRect.SetAnchorMax({0.9f, 0.6f});
+    SceneObject& cell = panel.AddChild("Cell", TransformKind::Rect);
+    RectTransform& cellRect = *cell.GetRectTransform();
+    cellRect.SetAnchorMin({0.0f, 0.0f});
+    cellRect.SetAnchorMax({0.5f, 1.0f});
+    cellRect.SetAnchoredPosition({12.0f, -8.0f});
+    SceneObject& marker = cell.AddChild("Marker");
+    marker.GetTransform().SetLocalPosition({5.0f, 6.0f, 1.0f});
+    SceneObject& other = canvas.AddChild("Other", TransformKind::Rect);
+    other.GetRectTransform()->SetSizeDelta({300.0f, 200.0f});
+    other.GetTransform().SetLocalPosition({-100.0f, 400.0f, 0.0f});
+
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+    };
+    const std::vector<Case> cases{
+        {"the canvas grows",
+         [&] {
+             canvas.GetRectTransform()->SetSizeDelta({1200.0f, 2000.0f});
+         }},
+        {"the panel moves",
+         [&] {
+             panel.GetTransform().SetLocalPosition({30.0f, -40.0f, 0.0f});
+         }},
+        {"the panel turns",
+         [&] {
+             panel.GetTransform().SetLocalEulerAngles({0.0f, 0.0f, 30.0f});
+         }},
+        {"the panel scales",
+         [&] {
+             panel.GetTransform().SetLocalScale({2.0f, 0.5f, 1.0f});
+         }},
+        {"the panel's anchors spread",
+         [&] {
+             panelRect.SetAnchorMax({1.0f, 0.8f});
+         }},
+        {"the panel's pivot moves",
+         [&] {
+             panelRect.SetPivot({0.0f, 1.0f});
+         }},
+        {"the panel's offsets change",
+         [&] {
+             panelRect.SetOffsetMin({20.0f, 10.0f});
+         }},
+        {"the cell moves to another parent", [&] { cell.SetParent(&other, false); }},
+        {"that parent moves",
+         [&] {
+             other.GetTransform().SetPosition({50.0f, 50.0f, 0.0f});
+         }},
+        {"the cell comes back keeping its world place", [&] { cell.SetParent(&panel, true); }},
+        {"the canvas moves",
+         [&] {
+             canvas.GetTransform().SetLocalPosition({0.0f, 0.0f, 100.0f});
+         }},
+    };
+    for (const Case& c : cases) {
+        // Fill the caches, change, then compare with a fresh copy.
+        (void)marker.GetTransform().LocalToWorldMatrix();
+        (void)cellRect.GetRect();
+        c.apply();
+        const std::unique_ptr<SceneObject> fresh = SceneObject::Copy(canvas);
+        const SceneObject* freshCell = fresh->Find(cell.Parent() == &panel ? "Panel/Cell" : "Other/Cell");
+        ASSERT_NE(freshCell, nullptr) << c.change;
+        ExpectRect(cellRect.GetRect(), freshCell->GetRectTransform()->GetRect(), c.change);
+        ExpectRect(cellRect.WorldRect(), freshCell->GetRectTransform()->WorldRect(), c.change);
+        const glm::mat4 cached = marker.GetTransform().LocalToWorldMatrix();
+        const glm::mat4 expected = freshCell->Find("Marker")->GetTransform().LocalToWorldMatrix();
+        for (int column = 0; column < 4; ++column) {
+            for (int row = 0; row < 4; ++row) {
+                EXPECT_NEAR(cached[column][row], expected[column][row], 1e-3f) << c.change;
+            }
+        }
+    }
 }
 
 }  // namespace
