@@ -163,13 +163,25 @@ TEST_F(RemoteSettingsServiceFixture, AFailedFetchKeepsTheCachedValuesAndLogsOneW
     }
 }
 
-TEST_F(RemoteSettingsServiceFixture, ADamagedCacheIsIgnoredWithOneWarning) {
-    WriteFile(directory.Path() / RemoteSettingsService::CACHE_FILE_NAME, "{\"group_id\": ");
-    CaptureLogSink log;
-    RemoteSettingsService service(Config(""), queue);
-    EXPECT_FALSE(service.HasKey("group_id"));
-    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
-    EXPECT_TRUE(log.Contains("is damaged"));
+TEST_F(RemoteSettingsServiceFixture, ADamagedOrOversizedCacheIsIgnoredWithOneWarning) {
+    struct Case {
+        std::string cache;
+        const char* logged;
+    } cases[] = {
+        {"{\"group_id\": ", "is damaged"},
+        {"{\"group_id\": \"5\", \"pad\": \"" + std::string(2048, 'x') + "\"}", "more than the limit of 1024"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.logged);
+        WriteFile(directory.Path() / RemoteSettingsService::CACHE_FILE_NAME, c.cache);
+        CaptureLogSink log;
+        RemoteSettingsConfig config = Config("");
+        config.maxResponseBytes = 1024;
+        RemoteSettingsService service(config, queue);
+        EXPECT_FALSE(service.HasKey("group_id"));
+        EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+        EXPECT_TRUE(log.Contains(c.logged));
+    }
 }
 
 TEST_F(RemoteSettingsServiceFixture, DestroyingTheServiceAbandonsAFetchThatHangs) {
