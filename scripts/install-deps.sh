@@ -8,6 +8,7 @@ PACKAGES=(
   nlohmann-json3-dev libsqlite3-dev libtweeny-dev libglm-dev
   libcurl4-openssl-dev libcpp-httplib-dev libcli11-dev libutf8proc-dev
   libgtest-dev libgmock-dev libbenchmark-dev time
+  clang libclang-rt-14-dev
   fonts-noto-color-emoji
   libplplot-dev clickhouse-server
 )
