@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps build play test bench screenshots sanitize clean
+.PHONY: deps build play test bench screenshots sanitize fuzz clean
 
 deps:
 	@scripts/install-deps.sh
@@ -36,5 +36,12 @@ sanitize: deps
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
 
+# The fuzz targets of fuzz/ (clang, libFuzzer, ASan and UBSan, in build-fuzz/), each for FUZZ_SECONDS.
+# Crash inputs are saved under fuzz/crashes/.
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 2
+fuzz: deps
+	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) BUILD_JOBS=$(JOBS) scripts/run_fuzzers.sh
+
 clean:
-	rm -rf $(BUILD_DIR) build-asan
+	rm -rf $(BUILD_DIR) build-asan build-fuzz

@@ -6,8 +6,9 @@ PACKAGES=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   nlohmann-json3-dev libsqlite3-dev libtweeny-dev libglm-dev
-  libcurl4-openssl-dev libcpp-httplib-dev libcli11-dev
+  libcurl4-openssl-dev libcpp-httplib-dev libcli11-dev libutf8proc-dev
   libgtest-dev libgmock-dev libbenchmark-dev time
+  clang libclang-rt-14-dev
   fonts-noto-color-emoji
   libplplot-dev clickhouse-server
 )

@@ -2,41 +2,74 @@
 // lets the bot play.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/game_application.h"
 #include "app/prefs_command.h"
 #include "cli/analytics_sim_command.h"
 #include "cli/autoplay_command.h"
 #include "cli/check_command.h"
 #include "cli/game_options.h"
+#include "cli/number_checks.h"
 #include "cli/report_command.h"
 #include "cli/run_game.h"
+#include "game/settings/content_reader.h"
 #include "platform/services/network_reachability.h"
 #include "platform/storage/paths.h"
+
+namespace {
+
+constexpr std::int64_t MAX_COUNT = std::numeric_limits<std::int32_t>::max();
+constexpr std::int64_t MAX_SEED = std::numeric_limits<std::uint32_t>::max();
+// Longer than any real ad network takes to load, short enough to notice a typo.
+constexpr double MAX_AD_LATENCY_SECONDS = 3600.0;
+
+// A validator of whole numbers from `min` to `max`.
+auto WholeNumber(std::int64_t min, std::int64_t max) {
+    return [min, max](const std::string& text) { return CheckWholeNumber(text, min, max); };
+}
+auto DecimalNumber(double min, double max) {
+    return [min, max](const std::string& text) { return CheckDecimalNumber(text, min, max); };
+}
+
+// A mistake on the command line: one line naming the flag, and exit code 2.
+int UsageError(const std::string& message) {
+    std::string line = message;
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    std::cerr << "pantrylab: " << line << " (see pantrylab --help)\n";
+    return 2;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Pantry Lab: a recipe-discovery puzzle game"};
     app.fallthrough();
+    app.set_version_flag("--version", std::string("pantrylab ") + Game::GameApplication::APPLICATION_VERSION);
     GameOptions options;
     std::optional<std::string> contentDir;
     std::optional<std::string> dataDir;
     app.add_flag("--headless", options.headless,
                  "No window and no audio; fixed 1/60 s frames, as fast as possible");
-    app.add_option("--frames", options.frames, "Quit after N frames")->check(CLI::PositiveNumber);
+    app.add_option("--frames", options.frames, "Quit after N frames")->check(WholeNumber(1, MAX_COUNT));
     app.add_option("--quit-after-main-scene-frames", options.quitAfterMainSceneFrames,
                    "Quit once the level's scene has been drawn N times; logs the first with its time")
-        ->check(CLI::PositiveNumber);
+        ->check(WholeNumber(1, MAX_COUNT));
     app.add_option("--screenshot", options.screenshot, "Save the last frame to FILE.png");
     app.add_option("--data-dir", dataDir, "Folder for progress, settings and logs");
     app.add_option("--content", contentDir, "Content folder")->check(CLI::ExistingDirectory);
     app.add_option("--window", options.window, "Window size WxH")->check([](const std::string& text) {
         return ParseWindowSize(text) ? std::string() : "expected WxH, e.g. 540x960";
     });
-    app.add_option("--seed", options.seed, "Seed of the game's random source");
+    app.add_option("--seed", options.seed, "Seed of the game's random source")
+        ->check(WholeNumber(0, MAX_SEED));
     app.add_option("--remote-settings-url", options.remoteSettingsUrl,
                    "Remote settings address (https://, or http:// to this machine)");
     CLI::Option* analyticsUrl =
@@ -48,11 +81,14 @@ int main(int argc, char** argv) {
     app.add_option("--analytics-clickhouse-table", options.analyticsClickHouseTable,
                    "The table for --analytics-clickhouse (default pantrylab.events)");
     app.add_option("--ad-fill-rate", options.adNetwork.fillRate,
-                   "Simulated ad network: share of loads that bring an ad (0 to 1)");
+                   "Simulated ad network: share of loads that bring an ad (0 to 1)")
+        ->check(DecimalNumber(0.0, 1.0));
     app.add_option("--ad-latency-min", options.adNetwork.loadLatencyMinSeconds,
-                   "Simulated ad network: shortest load time in seconds");
+                   "Simulated ad network: shortest load time in seconds")
+        ->check(DecimalNumber(0.0, MAX_AD_LATENCY_SECONDS));
     app.add_option("--ad-latency-max", options.adNetwork.loadLatencyMaxSeconds,
-                   "Simulated ad network: longest load time in seconds");
+                   "Simulated ad network: longest load time in seconds")
+        ->check(DecimalNumber(0.0, MAX_AD_LATENCY_SECONDS));
     std::optional<std::string> adReachability;
     app.add_option("--ad-network-reachability", adReachability,
                    "Simulated ad network: system, online or offline")
@@ -61,7 +97,8 @@ int main(int argc, char** argv) {
                                                                 : "expected system, online or offline";
         });
     app.add_option("--ad-seed", options.adNetwork.seed,
-                   "Simulated ad network: seed of its fills and latencies (default: --seed)");
+                   "Simulated ad network: seed of its fills and latencies (default: --seed)")
+        ->check(WholeNumber(0, MAX_SEED));
 
     CLI::App* check = app.add_subcommand("check", "Validate a content folder and exit 0 or 1");
     CLI::App* prefs =
@@ -75,11 +112,11 @@ int main(int argc, char** argv) {
         "Play levels with a bot that taps and drags like a player; exit 0 when all are completed");
     Game::Autoplay::AutoplaySettings autoplaySettings;
     autoplay->add_option("--levels", autoplaySettings.levels, "Levels to play (default 3)")
-        ->check([](const std::string& text) { return CheckPositiveCount(text, "levels"); });
+        ->check(WholeNumber(1, MAX_COUNT));
     autoplay
         ->add_option("--frame-budget", autoplaySettings.levelFrameBudget,
                      "Frames a level may take before the bot gives up (default 12000)")
-        ->check([](const std::string& text) { return CheckPositiveCount(text, "frames"); });
+        ->check(WholeNumber(1, MAX_COUNT));
     std::optional<std::string> phaseScreenshots;
     autoplay->add_option("--screenshots", phaseScreenshots,
                          "Save a screenshot of each phase of play, the first time it shows, into DIR");
@@ -109,8 +146,33 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 64));
     try {
         app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& request) {
+        return app.exit(request);
+    } catch (const CLI::CallForAllHelp& request) {
+        return app.exit(request);
+    } catch (const CLI::CallForVersion& request) {
+        return app.exit(request);
     } catch (const CLI::ParseError& error) {
-        return app.exit(error);
+        return UsageError(error.what());
+    }
+    if (options.screenshot && options.headless) {
+        return UsageError(
+            "--screenshot needs drawn frames; leave out --headless "
+            "(SDL_VIDEODRIVER=offscreen draws without a display)");
+    }
+    if (options.adNetwork.loadLatencyMinSeconds && options.adNetwork.loadLatencyMaxSeconds &&
+        *options.adNetwork.loadLatencyMaxSeconds < *options.adNetwork.loadLatencyMinSeconds) {
+        return UsageError("--ad-latency-max is less than --ad-latency-min");
+    }
+    if (contentDir) {
+        std::error_code error;
+        const std::filesystem::path catalog =
+            std::filesystem::path(*contentDir) / Game::Settings::ContentReader::INGREDIENTS_FILE;
+        if (!std::filesystem::exists(catalog, error)) {
+            return UsageError("--content " + *contentDir + ": this folder has no " +
+                              std::string(Game::Settings::ContentReader::INGREDIENTS_FILE) +
+                              "; give the game's content folder");
+        }
     }
 
     try {
@@ -136,15 +198,14 @@ int main(int argc, char** argv) {
             return RunPrefsCommand(prefsDir, prefsArgs, std::cin, std::cout, std::cerr);
         }
         if (autoplay->parsed() && (options.frames || options.quitAfterMainSceneFrames)) {
-            std::cerr << "pantrylab autoplay: "
-                      << (options.frames ? "--frames" : "--quit-after-main-scene-frames")
-                      << " does not apply; a level's frames are limited by --frame-budget\n";
-            return 2;
+            return UsageError(std::string("autoplay: ") +
+                              (options.frames ? "--frames" : "--quit-after-main-scene-frames") +
+                              " does not apply; a level's frames are limited by --frame-budget");
         }
         if (autoplay->parsed() && phaseScreenshots && options.headless) {
-            std::cerr << "pantrylab autoplay: --screenshots needs drawn frames; leave out --headless "
-                         "(SDL_VIDEODRIVER=offscreen draws without a display)\n";
-            return 2;
+            return UsageError(
+                "autoplay: --screenshots needs drawn frames; leave out --headless "
+                "(SDL_VIDEODRIVER=offscreen draws without a display)");
         }
         if (adReachability) {
             options.adNetwork.reachability = Platform::ParseNetworkReachabilityMode(*adReachability);

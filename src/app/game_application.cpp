@@ -68,9 +68,13 @@ GameApplication::GameApplication(GameApplicationSettings settings, const Service
         SaveLocations locations;
         locations.dataDirectory = _settings.dataDir;
         locations.resourcesDirectory = _settings.contentDir / "resources";
-        locations.filesInUse = {"pantrylab.log",    "analytics.db",
-                                "analytics.db-wal", "analytics.db-shm",
-                                "analytics.jsonl",  Platform::RemoteSettingsService::CACHE_FILE_NAME};
+        locations.filesInUse = {"pantrylab.log",
+                                "pantrylab.log.1",
+                                "analytics.db",
+                                "analytics.db-wal",
+                                "analytics.db-shm",
+                                "analytics.jsonl",
+                                Platform::RemoteSettingsService::CACHE_FILE_NAME};
         _saves = std::make_unique<Saves>(preferences, _engine->GetClock(), std::move(locations),
                                          APPLICATION_VERSION);
         _analyticsSaves = std::make_unique<AnalyticsSavesEntries>(*_saves, _engine->GetClock());

@@ -1,5 +1,6 @@
 #include "cli/autoplay_command.h"
 #include "cli/run_game.h"
+#include "cli/run_log.h"
 
 #include <algorithm>
 #include <charconv>
@@ -20,7 +21,7 @@ public:
     explicit AutoplayConsoleSink(std::ostream& err) : _err(err) {}
     void Write(Platform::LogLevel level, std::string_view message) override {
         if (level != Platform::LogLevel::Info) {
-            _err << message << std::endl;
+            _err << Platform::EscapeControlCharacters(message) << std::endl;
         }
     }
 
@@ -30,24 +31,11 @@ private:
 
 }  // namespace
 
-std::string CheckPositiveCount(const std::string& text, const std::string& things) {
-    long long value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc() || stop != end || value < 1 ||
-        value > std::numeric_limits<std::int32_t>::max()) {
-        return "expected a whole number of " + things + ", 1 or more; got '" + text + "'";
-    }
-    return {};
-}
-
 int RunAutoplayCommand(const GameOptions& options, Game::Autoplay::AutoplaySettings autoplay,
                        const std::optional<std::filesystem::path>& phaseScreenshots, std::ostream& out,
                        std::ostream& err) {
     AutoplayConsoleSink console(err);
-    auto consoleAttached = Platform::Log::Attach(console);
-    Platform::FileLogSink file((options.dataDir / "pantrylab.log").string());
-    auto fileAttached = Platform::Log::Attach(file);
+    RunLog log(options.dataDir, console);
 
     GameOptions run = options;
     run.keepLastFrame = run.keepLastFrame || phaseScreenshots.has_value();

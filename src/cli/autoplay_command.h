@@ -9,10 +9,6 @@
 #include "app/autoplay/autoplay.h"
 #include "cli/game_options.h"
 
-// The check of a count option: empty for a whole number from 1 on, otherwise what is wrong, naming the
-// counted `things` ("levels", "frames").
-std::string CheckPositiveCount(const std::string& text, const std::string& things);
-
 // Frames the bot looks at each result when it takes screenshots, so the result's effect is caught.
 inline constexpr int SCREENSHOT_RESULT_LOOK_FRAMES = 30;
 

@@ -7,6 +7,7 @@
 
 #include "app/game_application.h"
 #include "cli/main_scene_frame_limit.h"
+#include "cli/run_log.h"
 #include "game/settings/content_error.h"
 #include "platform/core/log.h"
 
@@ -50,9 +51,7 @@ std::unique_ptr<Game::GameApplication> CreateGame(const GameOptions& options, st
 
 int RunGame(const GameOptions& options) {
     Platform::ConsoleLogSink console;
-    auto consoleAttached = Platform::Log::Attach(console);
-    Platform::FileLogSink file((options.dataDir / "pantrylab.log").string());
-    auto fileAttached = Platform::Log::Attach(file);
+    RunLog log(options.dataDir, console);
 
     std::unique_ptr<Game::GameApplication> game = CreateGame(options, std::cerr);
     if (!game) {

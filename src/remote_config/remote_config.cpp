@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "platform/core/log.h"
+
 namespace Game::Remote {
 
 RemoteConfig::RemoteConfig(std::string key) : _key(std::move(key)) {
@@ -21,6 +23,11 @@ void RemoteConfig::ThrowUnfilled() const {
     throw std::logic_error(
         "RemoteConfig: the remote value \"" + _key +
         "\" was read before it was filled; add its record to the remotes controller's configs");
+}
+
+void RemoteConfig::WarnRefused(const std::string& problem, const std::string& defaultText) const {
+    Platform::Log::Warning("RemoteConfig: the remote value \"" + _key + "\" " + problem +
+                           "; using the default " + defaultText);
 }
 
 }  // namespace Game::Remote

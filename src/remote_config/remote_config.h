@@ -37,6 +37,8 @@ protected:
     virtual void Log() {}
     // For readers of a record that was never filled.
     [[noreturn]] void ThrowUnfilled() const;
+    // Logs the one warning of a remote value refused for `problem` ("is 0, outside 1 to 60").
+    void WarnRefused(const std::string& problem, const std::string& defaultText) const;
 
 private:
     std::string _key;

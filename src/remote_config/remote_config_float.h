@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -7,12 +8,17 @@
 
 namespace Game::Remote {
 
-// A remotely set 32-bit float. Value() has no value until the record is filled.
+// A remotely set 32-bit float within [min, max]. Value() has no value until the record is filled; a
+// remote value outside the range fills it with the default (and logs one warning).
 class RemoteConfigFloat final : public RemoteConfig {
 public:
-    RemoteConfigFloat(std::string key, float defaultValue);
+    // Throws std::invalid_argument when min > max, a bound is not finite, or the default lies outside.
+    RemoteConfigFloat(std::string key, float defaultValue, float min = std::numeric_limits<float>::lowest(),
+                      float max = std::numeric_limits<float>::max());
 
     RemoteConfigValue DefaultValue() const override { return _defaultValue; }
+    float Min() const { return _min; }
+    float Max() const { return _max; }
     // The present value; none until the record is filled.
     const std::optional<float>& Value() const { return _value; }
     // The present value of a filled record. Throws std::logic_error naming the key when the record was
@@ -24,6 +30,8 @@ protected:
 
 private:
     float _defaultValue;
+    float _min;
+    float _max;
     std::optional<float> _value;
 };
 

@@ -1,7 +1,11 @@
 #include "remote_config/remote_config_library.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <initializer_list>
 #include <limits>
+#include <optional>
 #include <set>
 
 #include "game/settings/content_error.h"
@@ -21,6 +25,9 @@ using Json = JsonDocument::Json;
 // Reads the file into a library, naming the place of every problem.
 class RemoteConfigFileReader {
 public:
+    // Remote texts are names; a few KiB is already far more than any needs.
+    static constexpr std::int64_t MAX_STRING_LENGTH = 4096;
+
     explicit RemoteConfigFileReader(JsonDocument document) : _doc(std::move(document)) {
         const Settings::DuplicateKeys duplicates = _doc.DuplicateKeys();
         if (!duplicates.empty()) {
@@ -47,14 +54,77 @@ private:
         return value.is_number() ? value.dump() : JsonDocument::Describe(value);
     }
 
+    // The optional whole number `field` of a record, within [low, high].
+    std::optional<std::int64_t> Whole(const Json& object, const std::string& pointer, std::string_view field,
+                                      std::int64_t low, std::int64_t high) const {
+        const auto found = object.find(std::string(field));
+        if (found == object.end()) {
+            return std::nullopt;
+        }
+        bool fits = false;
+        if (found->is_number_unsigned()) {
+            const auto number = found->get<std::uint64_t>();
+            fits = number <= static_cast<std::uint64_t>(high) &&
+                   (low < 0 || number >= static_cast<std::uint64_t>(low));
+        } else if (found->is_number_integer()) {
+            const auto number = found->get<std::int64_t>();
+            fits = number >= low && number <= high;
+        }
+        if (!fits) {
+            const std::string range = low == INT32_MIN && high == INT32_MAX
+                                          ? "that fits 32 bits"
+                                          : "from " + std::to_string(low) + " to " + std::to_string(high);
+            _doc.Fail(JsonDocument::Child(pointer, field),
+                      "expected a whole number " + range + ", found " + Describe(*found));
+        }
+        return found->get<std::int64_t>();
+    }
+
+    // The optional number `field` of a record, within the range of a 32-bit float.
+    std::optional<float> Real(const Json& object, const std::string& pointer, std::string_view field) const {
+        const auto found = object.find(std::string(field));
+        if (found == object.end()) {
+            return std::nullopt;
+        }
+        if (!found->is_number() || std::fabs(found->get<double>()) > std::numeric_limits<float>::max()) {
+            _doc.Fail(JsonDocument::Child(pointer, field),
+                      "expected a number within the range of a 32-bit float, found " + Describe(*found));
+        }
+        return found->get<float>();
+    }
+
+    // Fails at `field` unless the record's type is one of `types` (bounds belong to some types only).
+    void OnlyFor(const Json& object, const std::string& pointer, std::string_view field,
+                 const std::string& type, std::initializer_list<std::string_view> types) const {
+        if (object.contains(std::string(field)) &&
+            std::find(types.begin(), types.end(), type) == types.end()) {
+            _doc.Fail(JsonDocument::Child(pointer, field),
+                      "a " + type + " record has no " + std::string(field));
+        }
+    }
+
+    // Fails unless min <= default <= max.
+    template <class T>
+    void Within(const std::string& pointer, T low, T value, T high) const {
+        if (low > high) {
+            _doc.Fail(JsonDocument::Child(pointer, "min"), "min is greater than max");
+        }
+        if (value < low || value > high) {
+            _doc.Fail(JsonDocument::Child(pointer, "default"), "the default lies outside min to max");
+        }
+    }
+
     std::unique_ptr<RemoteConfig> Record(const Json& object, const std::string& pointer) const {
-        _doc.OnlyFields(object, pointer, {"type", "key", "default"});
+        _doc.OnlyFields(object, pointer, {"type", "key", "default", "min", "max", "maxLength"});
         const std::string type = _doc.String(object, pointer, "type");
         std::string key = _doc.String(object, pointer, "key");
         if (key.empty()) {
             _doc.Fail(JsonDocument::Child(pointer, "key"),
                       "the key is empty; give the remote key of the value");
         }
+        OnlyFor(object, pointer, "min", type, {"int", "float"});
+        OnlyFor(object, pointer, "max", type, {"int", "float"});
+        OnlyFor(object, pointer, "maxLength", type, {"string"});
         const Json& value = _doc.Member(object, pointer, "default");
         const std::string where = JsonDocument::Child(pointer, "default");
         if (type == "bool") {
@@ -64,26 +134,34 @@ private:
             return std::make_unique<RemoteConfigBool>(std::move(key), value.get<bool>());
         }
         if (type == "int") {
-            const bool fits = (value.is_number_integer() && value.get<std::int64_t>() >= INT32_MIN &&
-                               value.get<std::int64_t>() <= INT32_MAX) ||
-                              (value.is_number_unsigned() && value.get<std::uint64_t>() <= INT32_MAX);
-            if (!fits) {
-                _doc.Fail(where, "expected a whole number that fits 32 bits, found " + Describe(value));
-            }
-            return std::make_unique<RemoteConfigInt>(std::move(key), value.get<int>());
+            const int defaultValue =
+                static_cast<int>(Whole(object, pointer, "default", INT32_MIN, INT32_MAX).value());
+            const int low =
+                static_cast<int>(Whole(object, pointer, "min", INT32_MIN, INT32_MAX).value_or(INT32_MIN));
+            const int high =
+                static_cast<int>(Whole(object, pointer, "max", INT32_MIN, INT32_MAX).value_or(INT32_MAX));
+            Within(pointer, low, defaultValue, high);
+            return std::make_unique<RemoteConfigInt>(std::move(key), defaultValue, low, high);
         }
         if (type == "float") {
-            if (!value.is_number() || std::fabs(value.get<double>()) > std::numeric_limits<float>::max()) {
-                _doc.Fail(where,
-                          "expected a number within the range of a 32-bit float, found " + Describe(value));
-            }
-            return std::make_unique<RemoteConfigFloat>(std::move(key), value.get<float>());
+            const float defaultValue = Real(object, pointer, "default").value();
+            const float low = Real(object, pointer, "min").value_or(std::numeric_limits<float>::lowest());
+            const float high = Real(object, pointer, "max").value_or(std::numeric_limits<float>::max());
+            Within(pointer, low, defaultValue, high);
+            return std::make_unique<RemoteConfigFloat>(std::move(key), defaultValue, low, high);
         }
         if (type == "string") {
             if (!value.is_string()) {
                 _doc.Fail(where, "expected a string, found " + Describe(value));
             }
-            return std::make_unique<RemoteConfigString>(std::move(key), value.get<std::string>());
+            const auto maxLength =
+                static_cast<std::size_t>(Whole(object, pointer, "maxLength", 1, MAX_STRING_LENGTH)
+                                             .value_or(RemoteConfigString::DEFAULT_MAX_LENGTH));
+            const std::string problem = RemoteConfigString::Problem(value.get<std::string>(), maxLength);
+            if (!problem.empty()) {
+                _doc.Fail(where, "the default " + problem);
+            }
+            return std::make_unique<RemoteConfigString>(std::move(key), value.get<std::string>(), maxLength);
         }
         _doc.Fail(JsonDocument::Child(pointer, "type"),
                   "unknown type \"" + type + "\" (expected bool, int, float or string)");

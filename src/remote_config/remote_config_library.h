@@ -16,10 +16,12 @@ namespace Game::Remote {
 
 // The authored remote value records of "remote/remote_configs.json", with the remotes controller's
 // list and the RemoteValues set built from them:
-//   {"records": {name: {"type": "bool"|"int"|"float"|"string", "key": text, "default": value}},
+//   {"records": {name: {"type": "bool"|"int"|"float"|"string", "key": text, "default": value,
+//                       "min": n, "max": n (int and float), "maxLength": n (string)}},
 //    "controller": {"settings": name, "maxDelay": seconds, "configs": [names]},
 //    "remoteValues": {"interstitialStartLevel": name, ...}}
-// Records are found by their name; every object that reads a record shares the one instance.
+// Records are found by their name; every object that reads a record shares the one instance. A remote
+// value outside its record's bounds is refused at the fill (see content/remote/README.md).
 class RemoteConfigLibrary {
 public:
     static constexpr std::string_view FILE = "remote/remote_configs.json";

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -61,6 +62,15 @@ TEST(RunGame, StartsTheGameAndReportsTheGroupOnlyOnTheFirstRun) {
     ASSERT_EQ(RunGame(arguments, errors), 0) << errors;
     log = ReadAll(data.Path() / "pantrylab.log");
     EXPECT_EQ(CountOf(log, ">>>>>>>>>"), 1) << log;
+    // Each run starts with its header, and every line carries its time.
+    EXPECT_TRUE(log.starts_with(log.substr(0, 25) + "info: Pantry Lab 1.0.0: run started ")) << log;
+    EXPECT_EQ(CountOf(log, "info: Pantry Lab 1.0.0: run started "), 2) << log;
+    EXPECT_EQ(CountOf(log, ", data folder " + data.Path().string() + "\n"), 2) << log;
+    std::istringstream lines(log);
+    const std::regex stamped(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z (info|warning|error): .*)");
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_TRUE(std::regex_match(line, stamped)) << line;
+    }
     EXPECT_EQ(CountOf(log, "SceneLoader: loaded MainScene"), 2) << log;
     EXPECT_EQ(CountOf(log, "GameApplication: shut down"), 2) << log;
 }

@@ -97,10 +97,10 @@ TEST_F(AutoplayCommandTest, BadOptionsAndAnExhaustedBudgetEndWithTheReason) {
         std::string message;
     };
     const std::vector<Case> cases{
-        {"autoplay --levels 0 --headless", 105,
-         "--levels: expected a whole number of levels, 1 or more; got '0'"},
-        {"autoplay --levels many --headless", 105, "--levels: expected a whole number of levels"},
-        {"autoplay --frame-budget -5 --headless", 105, "--frame-budget: expected a whole number of frames"},
+        {"autoplay --levels 0 --headless", 2,
+         "--levels: expected a whole number from 1 to 2147483647, got '0'"},
+        {"autoplay --levels many --headless", 2, "--levels: expected a whole number from 1"},
+        {"autoplay --frame-budget -5 --headless", 2, "--frame-budget: expected a whole number from 1"},
         {"autoplay --frames 100 --headless", 2, "--frame-budget"},
         // The level's scene loads some 20 frames after launch.
         {"autoplay --frame-budget 10 --headless", 1,

@@ -83,6 +83,33 @@ TEST(RemoteConfigLibraryTest, ProblemsAreNamedWithTheirPlace) {
         {file(good + R"(, "L": {"type": "int", "key": "x", "default": 1})", R"("L", "B")"),
          "/records/L: this name appears twice"},
         {"{\"records\": {", "remote/remote_configs.json:1:14: not JSON"},
+        {file(good + R"(, "S": {"type": "string", "key": "s", "default": "ab", "maxLength": 8})",
+              R"("L", "B")"),
+         nullptr},
+        {file(
+             R"("L": {"type": "int", "key": "level", "default": 2, "min": 5, "max": 60}, "B": {"type": "bool", "key": "on", "default": true})",
+             R"("L", "B")"),
+         "/records/L/default: the default lies outside min to max"},
+        {file(
+             R"("L": {"type": "int", "key": "level", "default": 2, "min": 5, "max": 1}, "B": {"type": "bool", "key": "on", "default": true})",
+             R"("L", "B")"),
+         "/records/L/min: min is greater than max"},
+        {file(
+             R"("L": {"type": "int", "key": "level", "default": 2, "max": 2.5}, "B": {"type": "bool", "key": "on", "default": true})",
+             R"("L", "B")"),
+         "/records/L/max: expected a whole number that fits 32 bits, found 2.5"},
+        {file(good + R"(, "S": {"type": "string", "key": "s", "default": "a\nb"})", R"("L", "B")"),
+         "/records/S/default: the default holds a character other than letters, digits and . _ - :"},
+        {file(good + R"(, "S": {"type": "string", "key": "s", "default": "abc", "maxLength": 2})",
+              R"("L", "B")"),
+         "/records/S/default: the default is 3 characters long, more than 2"},
+        {file(good + R"(, "S": {"type": "string", "key": "s", "default": "", "maxLength": 0})",
+              R"("L", "B")"),
+         "/records/S/maxLength: expected a whole number from 1 to 4096, found 0"},
+        {file(
+             R"("L": {"type": "int", "key": "level", "default": 2}, "B": {"type": "bool", "key": "on", "default": true, "min": 0})",
+             R"("L", "B")"),
+         "/records/B/min: a bool record has no min"},
     };
     Platform::Testing::TempDirectory content;
     std::filesystem::create_directories(content.Path() / "remote");

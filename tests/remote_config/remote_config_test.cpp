@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/core/frame_loop.h"
+#include "platform/core/log.h"
 #include "platform/storage/memory_preference_store.h"
 #include "remote_config/fake_remote_settings.h"
 #include "remote_config/remote_config_bool.h"
@@ -52,6 +54,49 @@ TEST(RemoteConfigTest, AnAbsentKeyFillsEachTypeWithItsDefault) {
     EXPECT_EQ(number.Value(), -3);
     EXPECT_EQ(ratio.Value(), 0.5f);
     EXPECT_EQ(emptyText.Value(), std::optional<std::string>(""));
+}
+
+TEST(RemoteConfigTest, AValueOutsideItsBoundsFillsTheDefaultWithOneWarning) {
+    RemoteConfigInt delay("delay", 90, 5, 3600);
+    RemoteConfigFloat ratio("ratio", 0.5f, 0.0f, 1.0f);
+    RemoteConfigString group("group", "0", 8);
+    auto filled = [&](const RemoteConfig* record) {
+        return record == &delay   ? RemoteConfigValue(*delay.Value())
+               : record == &ratio ? RemoteConfigValue(*ratio.Value())
+                                  : RemoteConfigValue(*group.Value());
+    };
+    struct Case {
+        FakeRemoteSettings::Value remote;
+        RemoteConfig* record;
+        RemoteConfigValue expected;
+        bool refused;
+    } cases[] = {
+        {5, &delay, 5, false},
+        {3600, &delay, 3600, false},
+        {4, &delay, 90, true},
+        {3601, &delay, 90, true},
+        {-1, &delay, 90, true},
+        {1.0f, &ratio, 1.0f, false},
+        {1.5f, &ratio, 0.5f, true},
+        {-0.1f, &ratio, 0.5f, true},
+        {std::numeric_limits<float>::quiet_NaN(), &ratio, 0.5f, true},
+        {"B-2.x:y_", &group, "B-2.x:y_", false},
+        {"123456789", &group, "0", true},
+        {"a b", &group, "0", true},
+        {"a\nb", &group, "0", true},
+        {"caf\xc3\xa9", &group, "0", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record->Key() + " case " + std::to_string(&c - cases));
+        FakeRemoteSettings settings;
+        settings.Set(c.record->Key(), c.remote);
+        Platform::CaptureLogSink log;
+        c.record->Initialize(settings, true);
+        EXPECT_EQ(filled(c.record), c.expected);
+        EXPECT_EQ(log.Count(Platform::LogLevel::Warning), c.refused ? 1 : 0);
+    }
+    EXPECT_THROW(RemoteConfigInt("delay", 2, 5, 3600), std::invalid_argument);
+    EXPECT_THROW(RemoteConfigString("group", "a\nb"), std::invalid_argument);
 }
 
 TEST(RemoteConfigTest, ReadingAnUnfilledValueNamesItsKey) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -11,6 +12,13 @@ enum class LogLevel { Info, Warning, Error };
 
 // Text of a level as it appears in a log line ("info", "warning", "error").
 std::string_view ToString(LogLevel level);
+
+// `message` with every control character written out ("\n", "\r", "\t", "\x1b"), so that one entry is
+// one line whatever text it carries (a remote value, a file name).
+std::string EscapeControlCharacters(std::string_view message);
+
+// The UTC time now as "2026-12-25T02:21:42.123Z".
+std::string UtcTimestamp();
 
 // Receives every line written through Log.
 class ILogSink {
@@ -48,17 +56,21 @@ private:
     static void Detach(ILogSink* sink);
 };
 
-// Writes lines to standard error (warnings and errors) and standard output (information).
+// Writes lines to standard error (warnings and errors) and standard output (information), with their
+// control characters escaped.
 class ConsoleLogSink final : public ILogSink {
 public:
     void Write(LogLevel level, std::string_view message) override;
 };
 
-// Appends "<level>: <message>" lines to a file; the file is opened once and flushed per line,
-// so a crash keeps everything written before it.
+// Appends "<UTC time> <level>: <message>" lines to a file, control characters escaped; the file is
+// opened once and flushed per line, so a crash keeps everything written before it. Once the file would
+// grow past `maxBytes`, it is renamed to "<path>.1" (replacing the older one) and a fresh file started.
 class FileLogSink final : public ILogSink {
 public:
-    explicit FileLogSink(const std::string& path);
+    static constexpr std::size_t DEFAULT_MAX_BYTES = 4 * 1024 * 1024;
+
+    explicit FileLogSink(std::string path, std::size_t maxBytes = DEFAULT_MAX_BYTES);
     ~FileLogSink() override;
     FileLogSink(const FileLogSink&) = delete;
     FileLogSink& operator=(const FileLogSink&) = delete;
@@ -67,6 +79,12 @@ public:
     void Write(LogLevel level, std::string_view message) override;
 
 private:
+    void Open();
+    void Rotate();
+
+    std::string _path;
+    std::size_t _maxBytes;
+    std::size_t _size = 0;
     std::FILE* _file = nullptr;
 };
 

@@ -81,12 +81,17 @@ std::string WriteFileAtomically(const std::filesystem::path& file, std::string_v
                                  : "written, but its folder could not be synced (" + folderProblem + ")";
 }
 
-bool ReadWholeFile(const std::filesystem::path& file, std::string& bytes, std::string& problem,
-                   bool& missing) {
+bool ReadWholeFile(const std::filesystem::path& file, std::string& bytes, std::string& problem, bool& missing,
+                   std::uintmax_t maxBytes) {
     std::error_code error;
     missing = !std::filesystem::exists(file, error);
     if (missing) {
         problem = "missing";
+        return false;
+    }
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (!error && size > maxBytes) {
+        problem = "is " + std::to_string(size) + " bytes, more than the limit of " + std::to_string(maxBytes);
         return false;
     }
     std::ifstream in(file, std::ios::binary);

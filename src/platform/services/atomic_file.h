@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -12,9 +14,9 @@ namespace Platform {
 // wrong (the old file is left as it was, unless only the folder's sync failed).
 std::string WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes);
 
-// Reads the whole file into `bytes`. False with the reason in `problem` when it cannot; `missing` tells
-// whether that is because the file does not exist.
-bool ReadWholeFile(const std::filesystem::path& file, std::string& bytes, std::string& problem,
-                   bool& missing);
+// Reads the whole file into `bytes`. False with the reason in `problem` when it cannot or when it is
+// larger than `maxBytes`; `missing` tells whether that is because the file does not exist.
+bool ReadWholeFile(const std::filesystem::path& file, std::string& bytes, std::string& problem, bool& missing,
+                   std::uintmax_t maxBytes = std::numeric_limits<std::uintmax_t>::max());
 
 }  // namespace Platform

@@ -40,7 +40,8 @@ void RemoteSettingsService::LoadCache() {
     std::string text;
     std::string problem;
     bool missing = false;
-    if (!ReadWholeFile(_config.cacheFile, text, problem, missing)) {
+    // The cache is an answer kept from an earlier run: the same limit applies.
+    if (!ReadWholeFile(_config.cacheFile, text, problem, missing, _config.maxResponseBytes)) {
         if (!missing) {
             Log::Warning("RemoteSettings: the cache " + _config.cacheFile.string() + " " + problem +
                          "; starting without cached values");

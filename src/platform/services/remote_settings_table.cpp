@@ -27,9 +27,14 @@ std::string_view TypeName(const nlohmann::json& value) {
     return value.is_array() ? "an array" : "an object";
 }
 
-// A value as the log shows it: its JSON text, cut short when long.
+// A value as the log shows it: its JSON text, cut short when long. An array or object shows only its
+// size: writing out a server's deeply nested value would recurse once per level.
 std::string Shown(const nlohmann::json& value) {
     constexpr std::size_t MAX_SHOWN = 60;
+    if (value.is_structured()) {
+        const std::size_t size = value.size();
+        return std::to_string(size) + (value.is_array() ? " element" : " member") + (size == 1 ? "" : "s");
+    }
     std::string text = value.dump();
     if (text.size() > MAX_SHOWN) {
         text = text.substr(0, MAX_SHOWN) + "...";

@@ -13,21 +13,13 @@
 
 #include "platform/math/random_generator.h"
 #include "toolkit/extensions/read_only_list.h"
+#include "toolkit/extensions/text_contains.h"
 #include "toolkit/random/clock_seed.h"
 #include "toolkit/random/random.h"
 
 namespace Tarnel::Extensions {
 
 namespace Detail {
-
-// Whether `text` contains `part`; without case sensitivity, ASCII letters match either case.
-inline bool ContainsText(std::string_view text, std::string_view part, bool caseSensitive) {
-    auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    auto found = std::search(text.begin(), text.end(), part.begin(), part.end(), [&](char left, char right) {
-        return caseSensitive ? left == right : fold(left) == fold(right);
-    });
-    return found != text.end() || part.empty();
-}
 
 template <class TList>
 decltype(auto) CheckedAt(const TList& list, int index) {
@@ -63,7 +55,7 @@ public:
         AddList(list, source);
     }
 
-    // The first element whose name contains `namePart` (ASCII case folded unless `caseSensitive`);
+    // The first element whose name contains `namePart` (Unicode case folded unless `caseSensitive`);
     // default if none. An empty `namePart` matches the first element.
     template <ReadOnlyList TList, class TNameGetter>
     static ListElement<TList> FindByNamePart(const TList& list, TNameGetter&& nameGetter,
@@ -72,7 +64,7 @@ public:
         for (int i = 0; i < count; ++i) {
             const auto& element = list[static_cast<std::size_t>(i)];
             const auto& name = nameGetter(element);
-            if (Detail::ContainsText(std::string_view(name), namePart, caseSensitive)) {
+            if (ContainsText(std::string_view(name), namePart, caseSensitive)) {
                 return element;
             }
         }

@@ -7,7 +7,7 @@
 
 namespace Tarnel::Iterators {
 
-// Yields the elements in order once; then default.
+// Yields the elements in order once; then default (also once the list has shrunk below the position).
 template <class T, Extensions::ReadOnlyList TList = std::vector<T>>
 class ListSequenceIterator final : public ListIteratorBase<T, TList> {
 public:
@@ -15,7 +15,7 @@ public:
         : ListIteratorBase<T, TList>(list, "ListSequenceIterator") {}
 
     T GetNext() override {
-        if (_currentIndex == this->Count()) {
+        if (_currentIndex >= this->Count()) {
             return T{};
         }
         return this->List()[static_cast<std::size_t>(_currentIndex++)];

@@ -8,7 +8,7 @@
 namespace Tarnel::Iterators {
 
 // Yields the elements in order, starting over after the last, forever; over an empty list it yields
-// default and HasMore() is false.
+// default and HasMore() is false. A list that shrank below the position is started over.
 template <class T, Extensions::ReadOnlyList TList = std::vector<T>>
 class LoopedListSequenceIterator final : public ListIteratorBase<T, TList> {
 public:
@@ -17,8 +17,11 @@ public:
 
     T GetNext() override {
         const int count = this->Count();
-        if (_currentIndex == count) {
+        if (count == 0) {
             return T{};
+        }
+        if (_currentIndex >= count) {
+            _currentIndex = 0;
         }
         T element = this->List()[static_cast<std::size_t>(_currentIndex)];
         if (++_currentIndex == count) {
@@ -26,7 +29,7 @@ public:
         }
         return element;
     }
-    bool HasMore() const override { return _currentIndex < this->Count(); }
+    bool HasMore() const override { return this->Count() > 0; }
 
 private:
     int _currentIndex = 0;

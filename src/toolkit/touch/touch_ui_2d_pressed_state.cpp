@@ -79,11 +79,13 @@ void TouchUI2DPressedState::Update() {
 }
 
 void TouchUI2DPressedState::Release(Touch2dCollider* pressed) {
-    // Back to normal before the release is heard, so a handler that forgets or presses again acts on
-    // the normal state.
-    _lastTouched.Reset();
-    Owner().SetState<TouchUI2DNormalState>();
+    // The release is heard while the press is still current; a handler that ends the press itself
+    // (ForgetTouch) has already switched to normal.
     pressed->PointerUp();
+    if (Active()) {
+        _lastTouched.Reset();
+        Owner().SetState<TouchUI2DNormalState>();
+    }
 }
 
 void TouchUI2DPressedState::HoldCheck(Touch2dCollider& pressed, const TouchHit& hit, bool inside) {

@@ -54,6 +54,20 @@ TEST(RemoteSettingsTableTest, TypedReadsGiveTheDefaultForAbsentKeysAndWrongTypes
     EXPECT_TRUE(log.Contains("\"big\" holds a whole number (3000000000), expected a whole number"));
 }
 
+TEST(RemoteSettingsTableTest, ADeeplyNestedValueOfTheWrongTypeIsReportedByItsSize) {
+    constexpr int DEPTH = 100'000;
+    const std::string text = R"({"group_id": )" + std::string(DEPTH, '[') + std::string(DEPTH, ']') +
+                             R"(, "pad": {"a": 1, "b": 2}})";
+    std::string problem;
+    auto table = RemoteSettingsTable::Parse(text, problem);
+    ASSERT_TRUE(table) << problem;
+    CaptureLogSink log;
+    EXPECT_EQ(table->GetString("group_id", "0"), "0");
+    EXPECT_EQ(table->GetInt("pad", 5), 5);
+    EXPECT_TRUE(log.Contains("\"group_id\" holds an array (1 element), expected a string"));
+    EXPECT_TRUE(log.Contains("\"pad\" holds an object (2 members)"));
+}
+
 TEST(RemoteSettingsTableTest, OnlyAJsonObjectParses) {
     for (const char* text : {"", "{", "[1, 2]", "\"text\"", "42", "{\"a\": 1} trailing"}) {
         SCOPED_TRACE(text);
@@ -163,13 +177,25 @@ TEST_F(RemoteSettingsServiceFixture, AFailedFetchKeepsTheCachedValuesAndLogsOneW
     }
 }
 
-TEST_F(RemoteSettingsServiceFixture, ADamagedCacheIsIgnoredWithOneWarning) {
-    WriteFile(directory.Path() / RemoteSettingsService::CACHE_FILE_NAME, "{\"group_id\": ");
-    CaptureLogSink log;
-    RemoteSettingsService service(Config(""), queue);
-    EXPECT_FALSE(service.HasKey("group_id"));
-    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
-    EXPECT_TRUE(log.Contains("is damaged"));
+TEST_F(RemoteSettingsServiceFixture, ADamagedOrOversizedCacheIsIgnoredWithOneWarning) {
+    struct Case {
+        std::string cache;
+        const char* logged;
+    } cases[] = {
+        {"{\"group_id\": ", "is damaged"},
+        {"{\"group_id\": \"5\", \"pad\": \"" + std::string(2048, 'x') + "\"}", "more than the limit of 1024"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.logged);
+        WriteFile(directory.Path() / RemoteSettingsService::CACHE_FILE_NAME, c.cache);
+        CaptureLogSink log;
+        RemoteSettingsConfig config = Config("");
+        config.maxResponseBytes = 1024;
+        RemoteSettingsService service(config, queue);
+        EXPECT_FALSE(service.HasKey("group_id"));
+        EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+        EXPECT_TRUE(log.Contains(c.logged));
+    }
 }
 
 TEST_F(RemoteSettingsServiceFixture, DestroyingTheServiceAbandonsAFetchThatHangs) {

@@ -299,6 +299,24 @@ INSTANTIATE_TEST_SUITE_P(
                                  },
                                  {"A", "B", "D"},
                                  {"A", "B", "D"}},
+        ChangeDuringDeliveryCase{"BSubscribesDThenUnsubscribesItsSuccessorAndItself",
+                                 "B",
+                                 [](auto& f) {
+                                     f.SubscribeD(false);
+                                     f.Unsubscribe(f.c);
+                                     f.Unsubscribe(f.b);
+                                 },
+                                 {"A", "B", "D"},
+                                 {"A", "D"}},
+        ChangeDuringDeliveryCase{"BSubscribesDThenUnsubscribesItselfAndItsSuccessor",
+                                 "B",
+                                 [](auto& f) {
+                                     f.SubscribeD(false);
+                                     f.Unsubscribe(f.b);
+                                     f.Unsubscribe(f.c);
+                                 },
+                                 {"A", "B", "D"},
+                                 {"A", "D"}},
         ChangeDuringDeliveryCase{"CUnsubscribesEveryone",
                                  "C",
                                  [](auto& f) {

@@ -44,6 +44,27 @@ TEST(ListExtensions, FindByNamePart) {
     EXPECT_EQ(ListExtensions::FindByNamePart(none, name, "", true), nullptr);
 }
 
+TEST(ListExtensions, FindByNamePartFoldsCaseBeyondAscii) {
+    Item brulee{"Crème Brûlée"};
+    Item street{"Straße"};
+    Item sigma{"ΣΟΦΊΑ"};
+    Item broken{"Bad \xff Byte"};
+    std::vector<const Item*> items{&brulee, &street, &sigma, &broken};
+    auto name = [](const Item* item) { return item->name; };
+    struct Case {
+        const char* part;
+        bool caseSensitive;
+        const Item* found;
+    } cases[] = {
+        {"BRÛLÉE", false, &brulee}, {"BRÛLÉE", true, nullptr},  {"STRASSE", false, &street},
+        {"σοφία", false, &sigma},   {"crème", false, &brulee},  {"bad \xff", false, &broken},
+        {"Brûlée", true, &brulee},  {"ÉCLAIR", false, nullptr},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ListExtensions::FindByNamePart(items, name, c.part, c.caseSensitive), c.found) << c.part;
+    }
+}
+
 TEST(ListExtensions, LastElementAndGetLast) {
     std::vector<int> empty;
     std::vector<int> values{4, 5};

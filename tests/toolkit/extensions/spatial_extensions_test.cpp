@@ -111,11 +111,12 @@ TEST(ColorExtensions, WithAlphaReplacesOnlyTheAlpha) {
               (Platform::Color{0.1f, 0.2f, 0.3f, 0.5f}));
 }
 
-TEST(Disposer, EveryDisposeRunsTheCallback) {
+TEST(Disposer, IsADisposableAndEveryDisposeRunsTheCallback) {
     int calls = 0;
     Disposer disposer([&] { ++calls; });
     disposer.Dispose();
-    disposer.Dispose();
+    Platform::IDisposable& disposable = disposer;
+    disposable.Dispose();
     EXPECT_EQ(calls, 2);
     Disposer empty(nullptr);
     empty.Dispose();

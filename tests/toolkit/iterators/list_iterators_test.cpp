@@ -41,6 +41,25 @@ TEST(LoopedListSequenceIterator, CyclesForever) {
     EXPECT_EQ(seen, (std::vector<std::string>{"a", "b", "a", "b", "a"}));
 }
 
+TEST(ListSequenceIterators, AListThatShrankUnderThemIsNeverReadPastItsEnd) {
+    std::vector<std::string> list{"a", "b", "c"};
+    ListSequenceIterator<std::string> once(&list);
+    LoopedListSequenceIterator<std::string> looped(&list);
+    for (int i = 0; i < 2; ++i) {
+        once.GetNext();
+        looped.GetNext();
+    }
+    list.resize(1);
+    EXPECT_FALSE(once.HasMore());
+    EXPECT_EQ(once.GetNext(), "");
+    EXPECT_TRUE(looped.HasMore());
+    EXPECT_EQ(looped.GetNext(), "a");  // starts over
+    EXPECT_EQ(looped.GetNext(), "a");
+    list.clear();
+    EXPECT_FALSE(looped.HasMore());
+    EXPECT_EQ(looped.GetNext(), "");
+}
+
 TEST(LoopedListSequenceIterator, OverAnEmptyListYieldsDefault) {
     std::vector<std::string> list;
     LoopedListSequenceIterator<std::string> iterator(&list);

@@ -103,11 +103,17 @@ public:
 
 TEST_F(TouchRaycasterTest, ATapIsDownThenHoldAtTheCentreHoldInsideAndEnterThenRelease) {
     EXPECT_FLOAT_EQ(a->DeadZoneScreenRadius(), 10.0f);
+    std::vector<bool> pressedAtRelease;
+    subscriptions.push_back(a->OnRelease().Subscribe([&] {
+        pressedAtRelease.push_back(dynamic_cast<const TouchUI2DPressedState*>(finger0->CurrentState()) !=
+                                   nullptr);
+    }));
     input.FingerDown(0, At(4, -3));
     EXPECT_THAT(FrameJournal(), ElementsAre("A down 4,-3"));
     EXPECT_THAT(FrameJournal(), ElementsAre("A hold 0,0", "A holdInside 4,-3", "A enter 4,-3"));
     input.FingerUp(0, At(4, -3));
     EXPECT_THAT(FrameJournal(), ElementsAre("A release"));
+    EXPECT_THAT(pressedAtRelease, ElementsAre(true));  // heard before the press ends
     EXPECT_THAT(FrameJournal(), IsEmpty());
     EXPECT_NE(dynamic_cast<const TouchUI2DNormalState*>(finger0->CurrentState()), nullptr);
 }
