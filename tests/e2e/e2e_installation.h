@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@ public:
         settings.dataDir = dataPath;
         settings.headless = true;
         settings.seed = 11;
+        settings.remoteSettingsUrl = remoteSettingsUrl;
         app = std::make_unique<GameApplication>(settings, GameApplication::CreateDefaultServices(settings));
         return *app;
     }
@@ -68,6 +70,8 @@ public:
     Platform::Testing::TempDirectory dataDir;
     // Where the runs keep their data: `dataDir` unless a test puts it elsewhere.
     std::filesystem::path dataPath = dataDir.Path();
+    // Where the remote settings come from; none for the bundled services file's address.
+    std::optional<std::string> remoteSettingsUrl;
     std::unique_ptr<GameApplication> app;
     std::unique_ptr<Game::Autoplay::Autoplay> bot;
     std::ostringstream progress;

@@ -146,6 +146,9 @@ VoiceId SdlAudioBackend::Play(const AudioClip& clip, const VoiceStart& start) {
         Log::Warning("Audio: cannot play '" + clip.Name() + "': " + Mix_GetError());
         return 0;
     }
+    if (_paused) {
+        Mix_Pause(channel);
+    }
     const VoiceId voice = _nextVoice++;
     _channelVoices[static_cast<std::size_t>(channel)] = voice;
     return voice;
@@ -168,6 +171,15 @@ void SdlAudioBackend::SetVolume(VoiceId voice, float volume) {
     const int channel = FindChannel(voice);
     if (channel >= 0) {
         Mix_Volume(channel, ToMixVolume(volume));
+    }
+}
+
+void SdlAudioBackend::SetPaused(bool paused) {
+    _paused = paused;
+    if (paused) {
+        Mix_Pause(-1);
+    } else {
+        Mix_Resume(-1);
     }
 }
 

@@ -31,6 +31,7 @@ public:
     bool IsPlaying(VoiceId voice) const override;
     void SetVolume(VoiceId voice, float volume) override;
     void Update() override;
+    void SetPaused(bool paused) override;
 
     // The device's sample rate and SDL's driver name ("pulseaudio", "dummy", ...).
     int DeviceRate() const;
@@ -70,6 +71,7 @@ private:
     std::vector<std::unique_ptr<CachedChunk>> _chunks;
     std::vector<VoiceId> _channelVoices;
     VoiceId _nextVoice = 1;
+    bool _paused = false;
 };
 
 }  // namespace Platform
