@@ -47,11 +47,21 @@ SdlAudioBackend::SdlAudioBackend(int channels) : _device(std::make_unique<Device
     }
     const int allocated = Mix_AllocateChannels(channels);
     _channelVoices.assign(static_cast<std::size_t>(allocated), 0);
+    Mix_SetPostMix(&SdlAudioBackend::CountMixed, this);
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     _chunks.clear();
+}
+
+void SdlAudioBackend::CountMixed(void* backend, Uint8* /*stream*/, int bytes) {
+    auto* self = static_cast<SdlAudioBackend*>(backend);
+    const int frameBytes = static_cast<int>(SDL_AUDIO_BITSIZE(self->_device->format) / 8) * self->_device->channels;
+    if (frameBytes > 0) {
+        self->_mixedFrames += static_cast<std::uint64_t>(bytes / frameBytes);
+    }
 }
 
 int SdlAudioBackend::DeviceRate() const {

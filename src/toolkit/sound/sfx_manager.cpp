@@ -57,6 +57,7 @@ void SfxManager::PlayMusic(const Platform::AudioClip* music, std::function<void(
         return;
     }
     player->SetClip(music);
+    player->SetLoop(false);
     if (group != nullptr) {
         player->SetOutputGroup(group);
     }
@@ -67,6 +68,21 @@ void SfxManager::PlayMusic(const Platform::AudioClip* music, std::function<void(
             onTrackComplete();
         }
     });
+}
+
+void SfxManager::LoopMusic(const Platform::AudioClip* music, Platform::AudioMixerGroup* group) {
+    _musicTrackSubscription.Cancel();
+    Platform::AudioSource* player = _musicPlayer.Get();
+    if (player == nullptr) {
+        Platform::Log::Warning("playing clip canceled _musicPlayer == null");
+        return;
+    }
+    player->SetClip(music);
+    player->SetLoop(true);
+    if (group != nullptr) {
+        player->SetOutputGroup(group);
+    }
+    player->Play();
 }
 
 void SfxManager::ClearMusic() {
