@@ -57,7 +57,7 @@ TEST_F(SoundContentFixture, TheBundledSettingsPlayTheBundledClipsOnTheirGroups) 
     manager.PlayMusic(
         music.Asset(), [&] { ++ended; }, nullptr);
     EXPECT_EQ(manager.MusicPlayer()->OutputGroup(), mixer->FindGroup("Music"));
-    EXPECT_FLOAT_EQ(manager.MusicPlayer()->Volume(), 0.45f);
+    EXPECT_FLOAT_EQ(manager.MusicPlayer()->Volume(), 0.35f);
     Seconds(0.2f);
     EXPECT_TRUE(player->InPool()) << "the pop is over";
     Seconds(64.0f);
