@@ -13,7 +13,6 @@
 #include "game/ui/support/save_warning_notice.h"
 #include "game/ui/support/ui_support_components.h"
 #include "platform/core/log.h"
-#include "toolkit/sound/sound_components.h"
 #include "platform/math/global_random.h"
 #include "platform/scene/scene.h"
 #include "platform/services/ad_network/ad_overlay_presenter.h"
@@ -24,6 +23,7 @@
 #include "platform/services/service_settings.h"
 #include "platform/storage/paths.h"
 #include "platform/storage/sqlite_preference_store.h"
+#include "toolkit/sound/sound_components.h"
 
 namespace Game {
 namespace {

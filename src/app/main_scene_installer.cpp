@@ -14,11 +14,11 @@
 #include "game/cooking/cooking_table.h"
 #include "game/events/level_messenger.h"
 #include "game/events/ui_messenger.h"
-#include "game/sound/level_sounds.h"
 #include "game/inventory/inventory.h"
 #include "game/quests/quest_manager.h"
 #include "game/recipe_library/known_recipes_library.h"
 #include "game/settings/content_loader.h"
+#include "game/sound/level_sounds.h"
 #include "game/ui/cooking_table_catch_area.h"
 #include "game/ui/hint_service.h"
 #include "game/ui/i_object_injector.h"
@@ -210,7 +210,8 @@ void MainSceneInstaller::InstallBindings(Platform::DiContainer& container) const
     container.Bind<Ui::HintService>(Creation::Lazy, [](const DiContainer& c) {
         return std::make_unique<Ui::HintService>(c.Resolve<CameraPositionService>());
     });
-    Code::Ui::FreeCellView& freeCell = Code::Ui::FreeCellView::CreateFreeCell(freeCellTemplate, dynamicUiRoot);
+    Code::Ui::FreeCellView& freeCell =
+        Code::Ui::FreeCellView::CreateFreeCell(freeCellTemplate, dynamicUiRoot);
     container.BindInstance(freeCell);
     if (Ui::CookingTableView* cookingTableView = _cookingTableView.Get()) {
         container.BindInstance<Ui::ICookingTableView>(*cookingTableView);
@@ -223,8 +224,8 @@ void MainSceneInstaller::InstallBindings(Platform::DiContainer& container) const
     container.BindInstance(dynamicUiRoot, Contracts::TypeOnly, &MainSceneInstaller::ReceivesDynamicUiRoot);
     if (_gameSounds != nullptr) {
         container.Bind<Sound::LevelSounds>(
-            Creation::Eager, [sounds = _gameSounds, &freeCell, scene = GetSceneObject().GetScene()](
-                                 const DiContainer& c) {
+            Creation::Eager,
+            [sounds = _gameSounds, &freeCell, scene = GetSceneObject().GetScene()](const DiContainer& c) {
                 return std::make_unique<Sound::LevelSounds>(*sounds, c.Resolve<CookingSystem::CookingTable>(),
                                                             c.Resolve<LevelMessenger>(), &freeCell, *scene);
             });

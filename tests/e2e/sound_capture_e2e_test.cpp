@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -70,7 +70,8 @@ struct Capture {
             if (i >= static_cast<std::int64_t>(levels.size())) {
                 break;
             }
-            sum += static_cast<double>(levels[static_cast<std::size_t>(i)]) * levels[static_cast<std::size_t>(i)];
+            sum += static_cast<double>(levels[static_cast<std::size_t>(i)]) *
+                   levels[static_cast<std::size_t>(i)];
             ++taken;
         }
         return taken > 0 ? static_cast<float>(std::sqrt(sum / static_cast<double>(taken))) : 0.0f;
@@ -80,7 +81,8 @@ struct Capture {
     bool OnsetWithin(std::int64_t at, double window) const {
         const float before = Rms(at - rate / 20, 0.05);
         const auto block = static_cast<std::int64_t>(0.005 * rate);
-        for (std::int64_t from = at; from < at + static_cast<std::int64_t>(window * rate); from += block / 2) {
+        for (std::int64_t from = at; from < at + static_cast<std::int64_t>(window * rate);
+             from += block / 2) {
             const float level = Rms(from, 0.005);
             if (level > 0.01f && level > 4.0f * before) {
                 return true;
@@ -162,7 +164,8 @@ TEST(SoundCaptureE2eTest, EveryCookAndEveryLevelCompletionIsHeardWithin50Millise
         EXPECT_TRUE(capture.OnsetWithin(at, 0.05)) << "no sound within 50 ms of a cook's end at frame " << at;
     }
     for (const std::int64_t at : levelEnds) {
-        EXPECT_TRUE(capture.OnsetWithin(at, 0.05)) << "no sound within 50 ms of a level's end at frame " << at;
+        EXPECT_TRUE(capture.OnsetWithin(at, 0.05))
+            << "no sound within 50 ms of a level's end at frame " << at;
     }
 }
 

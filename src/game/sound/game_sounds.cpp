@@ -7,9 +7,9 @@ namespace Game::Sound {
 namespace {
 
 constexpr std::array<std::string_view, GAME_SOUND_COUNT> CLIP_PATHS = {
-    "sounds/pick_up.wav",     "sounds/drop_cell.wav",      "sounds/drop_miss.wav",   "sounds/land.wav",
-    "sounds/cook_start.wav",  "sounds/cooking_loop.wav",   "sounds/success.wav",     "sounds/trash.wav",
-    "sounds/new_recipe.wav",  "sounds/level_complete.wav", "sounds/button_tap.wav",  "sounds/window_open.wav",
+    "sounds/pick_up.wav",    "sounds/drop_cell.wav",      "sounds/drop_miss.wav",  "sounds/land.wav",
+    "sounds/cook_start.wav", "sounds/cooking_loop.wav",   "sounds/success.wav",    "sounds/trash.wav",
+    "sounds/new_recipe.wav", "sounds/level_complete.wav", "sounds/button_tap.wav", "sounds/window_open.wav",
     "sounds/hint.wav",
 };
 

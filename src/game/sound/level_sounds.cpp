@@ -19,13 +19,14 @@ LevelSounds::LevelSounds(GameSounds& sounds, const CookingSystem::CookingTable& 
         cookingTable.CookingProgress().Subscribe([this](float progress) { OnCookingProgress(progress); }));
     _subscriptions.push_back(cookingTable.ConfirmationWaiting().Subscribe(
         [this](bool waiting) { OnConfirmationWaiting(waiting); }));
-    _subscriptions.push_back(cookingTable.Result().Subscribe(
-        [this](const Settings::IIngredient* result) { OnResult(result); }));
+    _subscriptions.push_back(
+        cookingTable.Result().Subscribe([this](const Settings::IIngredient* result) { OnResult(result); }));
     _recipeResearched = levelMessenger.Subscribe(this, &LevelSounds::OnRecipeResearched);
     _levelCompleted = levelMessenger.Subscribe(this, &LevelSounds::OnLevelCompleted);
     if (freeCell != nullptr) {
         _subscriptions.push_back(freeCell->PickedUp().Subscribe([this] { _sounds.Play(GameSound::PickUp); }));
-        _subscriptions.push_back(freeCell->Dropped().Subscribe([this] { _sounds.Play(GameSound::DropOnCell); }));
+        _subscriptions.push_back(
+            freeCell->Dropped().Subscribe([this] { _sounds.Play(GameSound::DropOnCell); }));
         _subscriptions.push_back(
             freeCell->DropRefused().Subscribe([this] { _sounds.Play(GameSound::DropMiss); }));
         _subscriptions.push_back(freeCell->Landed().Subscribe([this] { _sounds.Play(GameSound::Landing); }));

@@ -58,7 +58,8 @@ SdlAudioBackend::~SdlAudioBackend() {
 
 void SdlAudioBackend::CountMixed(void* backend, Uint8* /*stream*/, int bytes) {
     auto* self = static_cast<SdlAudioBackend*>(backend);
-    const int frameBytes = static_cast<int>(SDL_AUDIO_BITSIZE(self->_device->format) / 8) * self->_device->channels;
+    const int frameBytes =
+        static_cast<int>(SDL_AUDIO_BITSIZE(self->_device->format) / 8) * self->_device->channels;
     if (frameBytes > 0) {
         self->_mixedFrames += static_cast<std::uint64_t>(bytes / frameBytes);
     }

@@ -84,6 +84,8 @@ public:
     Platform::AudioSource* EnvironmentPlayer() const { return _environmentPlayer.Get(); }
 
 private:
+    // Cancels the pending notice and starts `music` on the music player; false without a player.
+    bool StartMusic(const Platform::AudioClip* music, Platform::AudioMixerGroup* group, bool loop);
     Platform::AudioSource* CopyPlayer(const Platform::AudioSource* original, Platform::SceneObject& parent);
 
     Services::SoundVolumeService* _soundVolumeService;

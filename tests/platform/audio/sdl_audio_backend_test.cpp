@@ -96,9 +96,9 @@ private:
 
 bool AnySound(const std::vector<char>& bytes, std::size_t from, std::size_t to) {
     to = std::min(to, bytes.size());
-    return from < to && std::any_of(bytes.begin() + static_cast<std::ptrdiff_t>(from),
-                                    bytes.begin() + static_cast<std::ptrdiff_t>(to),
-                                    [](char byte) { return byte != 0; });
+    return from < to &&
+           std::any_of(bytes.begin() + static_cast<std::ptrdiff_t>(from),
+                       bytes.begin() + static_cast<std::ptrdiff_t>(to), [](char byte) { return byte != 0; });
 }
 
 TEST(SdlAudioBackendTest, PausedVoicesAreSilentOnTheDeviceAndGoOnWhenResumed) {
