@@ -1,5 +1,6 @@
 #include "advertising/level_ad.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <string>
@@ -36,11 +37,25 @@ LevelAd::LevelAd(Events::Level::LevelMessenger& levelMessenger, const Settings::
     _lastActivityGameTime = _clock.Time();
     _beforeResultSubscription = _levelMessenger.Subscribe(this, &LevelAd::OnBeforeResult);
     _afterResultSubscription = _levelMessenger.Subscribe(this, &LevelAd::OnAfterResult);
-    _appShowSubscription = _input.ApplicationPause().Subscribe([this](bool paused) {
-        if (!paused) {
-            OnAppShow();
-        }
-    });
+    if (_input.IsPaused()) {
+        _pausedAt = _lastActivityGameTime;
+    }
+    _appShowSubscription =
+        _input.ApplicationPause().Subscribe([this](bool paused) { OnApplicationPause(paused); });
+}
+
+void LevelAd::OnApplicationPause(bool paused) {
+    const double now = _clock.Time();
+    if (paused) {
+        _pausedAt = now;
+        return;
+    }
+    if (_pausedAt) {
+        // The hidden stretch is not inactivity, even where the frame time went on during it.
+        _lastActivityGameTime += now - *_pausedAt;
+        _pausedAt.reset();
+    }
+    OnAppShow();
 }
 
 LevelAd::~LevelAd() {
@@ -105,6 +120,9 @@ bool LevelAd::ItsTimeToShowInterstitialAfterBackground() const {
 }
 
 void LevelAd::ShowInterstitial(std::string_view placement) {
+    if (_input.IsPaused()) {
+        return;  // nobody would see it
+    }
     Platform::Log::Info("My ShowInterstitial(" + std::string(placement) + ")");
     if (Advertising::AdvertisingManager* manager = Advertising::AdvertisingManager::Instance()) {
         manager->ShowInterstitial(placement);
@@ -116,18 +134,25 @@ void LevelAd::ShowInterstitial(std::string_view placement) {
 }
 
 void LevelAd::CheckInactivityInterstitialShow() {
+    if (_pausedAt) {
+        return;
+    }
     const double now = _clock.Time();
     if (IsTouched()) {
         _lastActivityGameTime = now;
         return;
     }
-    if (now - _lastActivityGameTime < _remoteValues.InterstitialInactivityDelay()) {
+    if (now - _lastActivityGameTime < InactivityDelay()) {
         return;
     }
     if (_remoteValues.InterstitialInactivity()) {
         ShowInterstitial(ADPlacements::INACTIVITY);
     }
     _lastActivityGameTime = _clock.Time();
+}
+
+int LevelAd::InactivityDelay() const {
+    return std::max(_remoteValues.InterstitialInactivityDelay(), MIN_INACTIVITY_DELAY);
 }
 
 bool LevelAd::IsTouched() const {

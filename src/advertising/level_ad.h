@@ -26,9 +26,14 @@ namespace Game::Advertisement {
 // The time of the last request is kept under LAST_INTERSTITIAL_KEY as the decimal text of a 64-bit
 // UTC date (ticks of 100 ns since 0001-01-01 in bits 0-61, kind 1 in bits 62-63), so the background
 // delay holds across runs. On a device without touch input a held mouse button counts as a touch.
+// Nothing is requested for a game the player cannot see: while the application is paused no request
+// is made and the time without touches does not count.
 class LevelAd final : public Platform::ITickable, public Platform::IDisposable {
 public:
     static constexpr std::string_view LAST_INTERSTITIAL_KEY = "lastInterstitialShow";
+    // The shortest stretch without touches that counts as inactivity, whatever the remote value:
+    // shorter ones are ordinary thinking time in a puzzle.
+    static constexpr int MIN_INACTIVITY_DELAY = 180;
 
     // The time of a stored request: ticks since 0001-01-01 00:00:00 UTC.
     using Ticks = std::int64_t;
@@ -67,6 +72,8 @@ private:
     void ShowInterstitial(std::string_view placement);
     void CheckInactivityInterstitialShow();
     bool IsTouched() const;
+    void OnApplicationPause(bool paused);
+    int InactivityDelay() const;
     Ticks UtcNowTicks() const;
 
     Events::Level::LevelMessenger& _levelMessenger;
@@ -76,6 +83,8 @@ private:
     const Platform::Input& _input;
     Ticks _lastInterstitialShowTime = 0;
     double _lastActivityGameTime = 0.0;
+    // Frame time at which the application was paused, while it is.
+    std::optional<double> _pausedAt;
     Tarnel::EventSystem::EventSubscription _beforeResultSubscription;
     Tarnel::EventSystem::EventSubscription _afterResultSubscription;
     Platform::Subscription _appShowSubscription;

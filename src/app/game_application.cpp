@@ -23,6 +23,7 @@
 #include "platform/services/service_settings.h"
 #include "platform/storage/paths.h"
 #include "platform/storage/sqlite_preference_store.h"
+#include "toolkit/sound/sound_components.h"
 
 namespace Game {
 namespace {
@@ -78,6 +79,8 @@ GameApplication::GameApplication(GameApplicationSettings settings, const Service
         _saves = std::make_unique<Saves>(preferences, _engine->GetClock(), std::move(locations),
                                          APPLICATION_VERSION);
         _analyticsSaves = std::make_unique<AnalyticsSavesEntries>(*_saves, _engine->GetClock());
+        _sounds = std::make_unique<Sound::GameSounds>(_engine->Resources(), _engine->Mixer(), preferences,
+                                                      _engine->GetScheduler());
         BuildProjectScope();
         _mainScenePreloader = MainScenePreloader();
         RegisterComponents();
@@ -87,6 +90,7 @@ GameApplication::GameApplication(GameApplicationSettings settings, const Service
             [this](const Platform::Scene& scene) { OnSceneUnloaded(scene); });
         // After the engine's own update hook: scene components update first, then the scopes tick.
         _tickHook = _engine->Loop().Add(Platform::FramePhase::Update, [this](float) {
+            _sounds->Tick();
             _project->Tick();
             if (_sceneScope) {
                 _sceneScope->Tick();
@@ -96,11 +100,16 @@ GameApplication::GameApplication(GameApplicationSettings settings, const Service
                                                    GameApplicationSettings::START_SCENE_FILE);
         Platform::Scene& start = _engine->Loader().LoadSceneNow(START_SCENE_NAME);
         Ui::SaveWarningNotice::Create(start, preferences);
+        // The start scene lasts the run, so the music and the sound players live there.
+        _sounds->Start(start);
         if (_services.onStartSceneLoaded) {
             _services.onStartSceneLoaded(start);
         }
     } catch (...) {
         // The scenes' objects reach the services; they must go before the services do.
+        if (_sounds) {
+            _sounds->Dispose();
+        }
         _engine->Scenes().Shutdown();
         _sceneScope.reset();
         throw;
@@ -134,6 +143,7 @@ void GameApplication::BuildProjectScope() {
     project.BindInstance(Require(_services.socialSdk, "social SDK"), Contracts::TypeOnly);
     project.BindInstance(_services.advertisingKeys, Contracts::TypeOnly);
     project.BindInstance(*_saves, Contracts::TypeOnly);
+    project.BindInstance(*_sounds, Contracts::TypeOnly);
     project.BindInstance<Analytics::IAnalyticsSaves>(*_analyticsSaves, Contracts::TypeOnly);
     project.BindInstance(_amplitude, Contracts::TypeOnly);
     project.BindInstance(*_content, Contracts::TypeOnly);
@@ -152,6 +162,7 @@ void GameApplication::RegisterComponents() {
     Ui::RegisterInventoryUiComponents(registry);
     Ui::RegisterCookingTableUiComponents(registry);
     Ui::RegisterScreensUiComponents(registry);
+    Sound::RegisterSoundComponents(registry);
     registry.Register<Installers::MainSceneInstaller>(
         "MainSceneInstaller",
         [](Installers::MainSceneInstaller& installer, Platform::ComponentProperties& p) {
@@ -264,7 +275,9 @@ bool GameApplication::Shutdown() {
         return true;
     }
     _shutDown = true;
-    // The main scene goes first (it was loaded last); its scope is disposed as it unloads.
+    // The main scene goes first (it was loaded last); its scope is disposed as it unloads. The sound
+    // players live in the start scene: they stop before it goes.
+    _sounds->Dispose();
     _engine->Scenes().Shutdown();
     _sceneScope.reset();
     _project->Dispose();

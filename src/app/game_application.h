@@ -13,6 +13,7 @@
 #include "app/saves.h"
 #include "app/service_components.h"
 #include "game/settings/content_loader.h"
+#include "game/sound/game_sounds.h"
 #include "platform/engine/engine.h"
 #include "platform/injection/di_container.h"
 #include "platform/scene/scene_preloader.h"
@@ -116,6 +117,8 @@ public:
     Settings::GameContent& Content() { return *_content; }
     // The current level's scope; nullptr while no main scene is loaded.
     Installers::MainSceneScope* SceneScope() { return _sceneScope.get(); }
+    // The run's music, ambience and effects.
+    Sound::GameSounds& Sounds() { return *_sounds; }
 
 private:
     void BuildProjectScope();
@@ -135,6 +138,7 @@ private:
     std::unique_ptr<Saves> _saves;
     std::unique_ptr<AnalyticsSavesEntries> _analyticsSaves;
     Analytics::AmplitudeController _amplitude;
+    std::unique_ptr<Sound::GameSounds> _sounds;
     std::unique_ptr<Platform::DiContainer> _project;
     std::unique_ptr<ServiceComponents> _serviceComponents;
     // Loaded ahead, by the start scene's splash, while start-up waits.

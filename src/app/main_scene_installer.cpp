@@ -18,6 +18,7 @@
 #include "game/quests/quest_manager.h"
 #include "game/recipe_library/known_recipes_library.h"
 #include "game/settings/content_loader.h"
+#include "game/sound/level_sounds.h"
 #include "game/ui/cooking_table_catch_area.h"
 #include "game/ui/hint_service.h"
 #include "game/ui/i_object_injector.h"
@@ -107,6 +108,7 @@ void MainSceneInstaller::InjectFrom(const Platform::DiContainer& projectContaine
     Settings::GameContent& content = projectContainer.Resolve<Settings::GameContent>();
     Construct(projectContainer.Resolve<Misc::PlayerProfile>(), content.gameSettings, content.ingredients,
               content.recipes, projectContainer.Resolve<Settings::RemoteValues>());
+    _gameSounds = projectContainer.TryResolve<Sound::GameSounds>();
 }
 
 bool MainSceneInstaller::ReceivesDynamicUiRoot(std::type_index requester) {
@@ -208,7 +210,9 @@ void MainSceneInstaller::InstallBindings(Platform::DiContainer& container) const
     container.Bind<Ui::HintService>(Creation::Lazy, [](const DiContainer& c) {
         return std::make_unique<Ui::HintService>(c.Resolve<CameraPositionService>());
     });
-    container.BindInstance(Code::Ui::FreeCellView::CreateFreeCell(freeCellTemplate, dynamicUiRoot));
+    Code::Ui::FreeCellView& freeCell =
+        Code::Ui::FreeCellView::CreateFreeCell(freeCellTemplate, dynamicUiRoot);
+    container.BindInstance(freeCell);
     if (Ui::CookingTableView* cookingTableView = _cookingTableView.Get()) {
         container.BindInstance<Ui::ICookingTableView>(*cookingTableView);
     }
@@ -218,6 +222,14 @@ void MainSceneInstaller::InstallBindings(Platform::DiContainer& container) const
     container.BindInstance(uiRoot, Contracts::TypeOnly,
                            [](std::type_index requester) { return !ReceivesDynamicUiRoot(requester); });
     container.BindInstance(dynamicUiRoot, Contracts::TypeOnly, &MainSceneInstaller::ReceivesDynamicUiRoot);
+    if (_gameSounds != nullptr) {
+        container.Bind<Sound::LevelSounds>(
+            Creation::Eager,
+            [sounds = _gameSounds, &freeCell, scene = GetSceneObject().GetScene()](const DiContainer& c) {
+                return std::make_unique<Sound::LevelSounds>(*sounds, c.Resolve<CookingSystem::CookingTable>(),
+                                                            c.Resolve<LevelMessenger>(), &freeCell, *scene);
+            });
+    }
 }
 
 void MainSceneInstaller::RemapReferences(const Platform::CloneMap& map) {

@@ -6,6 +6,7 @@
 #include "game/settings/game_settings.h"
 #include "game/settings/ingredients.h"
 #include "game/settings/recipes.h"
+#include "game/sound/game_sounds.h"
 #include "game/ui/cooking_table_view.h"
 #include "game/ui/free_cell_view.h"
 #include "game/ui/inventory_view.h"
@@ -80,6 +81,8 @@ private:
     Settings::Ingredients* _ingredients = nullptr;
     Settings::Recipes* _recipes = nullptr;
     Settings::RemoteValues* _remoteValues = nullptr;
+    // The run's sounds, when the project scope has them.
+    Sound::GameSounds* _gameSounds = nullptr;
     Misc::PlayerProfile* _playerProfile = nullptr;
 };
 

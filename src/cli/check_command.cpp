@@ -15,7 +15,6 @@
 #include "platform/services/ad_network/simulated_ad_network_settings.h"
 #include "platform/services/service_settings.h"
 #include "remote_config/remote_config_library.h"
-#include "toolkit/sound/sound_components.h"
 
 namespace {
 
@@ -103,8 +102,6 @@ void CheckScenesAndTemplates(const std::filesystem::path& contentDir, ContentRep
         settings.dataDir = data.Path();
         settings.headless = true;
         Game::GameApplication game(settings, Game::GameApplication::CreateDefaultServices(settings));
-        // The toolkit's sound templates ship with the content although the game does not create them.
-        Game::Sound::RegisterSoundComponents(game.Engine().Registry());
         const Platform::SceneFileReader reader(game.Engine().Templates());
         ReadAsTheGameDoes(report, [&] { reader.ReadScene(Game::GameApplicationSettings::MAIN_SCENE_FILE); });
         for (const std::string& file : TemplateFiles(contentDir)) {

@@ -189,7 +189,7 @@ TEST_F(LevelAdTest, BackgroundTriggerEdgeCases) {
 
 TEST_F(LevelAdTest, InactivityRequestsEveryDelayWithoutTouchesAndATouchRestartsTheCount) {
     world.Run(5.0);
-    Start(R"({"inactivity_delay": 20})");
+    Start(R"({"inactivity_delay": 200})");
     const double created = clock().Time();
     std::vector<double> requestTimes;
     auto runUntil = [&](double gameTime) {
@@ -200,33 +200,63 @@ TEST_F(LevelAdTest, InactivityRequestsEveryDelayWithoutTouchesAndATouchRestartsT
             }
         }
     };
-    runUntil(61.0);
-    EXPECT_EQ(requestTimes, (std::vector<double>{20.0, 40.0, 60.0}));
+    runUntil(601.0);
+    EXPECT_EQ(requestTimes, (std::vector<double>{200.0, 400.0, 600.0}));
 
     requestTimes.clear();
-    runUntil(70.0);
+    runUntil(700.0);
     input.FingerDown(0, {10.0f, 10.0f});
-    world.loop.Step(0.5f);  // the touch is seen at 70.5 s
+    world.loop.Step(0.5f);  // the touch is seen at 700.5 s
     input.FingerUp(0, {10.0f, 10.0f});
-    runUntil(95.0);
-    EXPECT_EQ(requestTimes, (std::vector<double>{90.5}));
+    runUntil(905.0);
+    EXPECT_EQ(requestTimes, (std::vector<double>{900.5}));
+}
+
+TEST_F(LevelAdTest, RemoteInactivityDelaysBelowTheFloorWaitForTheFloor) {
+    for (int remoteDelay : {0, 20, 179}) {
+        SCOPED_TRACE(remoteDelay);
+        Start(R"({"inactivity_delay": )" + std::to_string(remoteDelay) + "}");
+        world.Run(LevelAd::MIN_INACTIVITY_DELAY - 1.0);
+        EXPECT_TRUE(TakeRequests().empty());
+        world.Run(1.5);
+        EXPECT_EQ(TakeRequests(), (Lines{std::string(ADPlacements::INACTIVITY)}));
+    }
+}
+
+TEST_F(LevelAdTest, PausedApplicationMakesNoRequestAndItsHiddenTimeIsNotInactivity) {
+    Start(R"({"inactivity_delay": 200, "start_level": 1, "after_background_delay": 0})");
+    world.Run(100.0);
+    input.SetPaused(true);
+    // The frame time runs on here (the engine stops it); the policy must not count it either way.
+    world.Run(500.0);
+    messenger.RaiseEvent(BeforeResultShowEvent{4});
+    messenger.RaiseEvent(AfterResultShowEvent{4});
+    EXPECT_TRUE(TakeRequests().empty());
+    EXPECT_FALSE(preferences.HasKey(LevelAd::LAST_INTERSTITIAL_KEY));
+
+    input.SetPaused(false);
+    EXPECT_EQ(TakeRequests(), (Lines{std::string(ADPlacements::AFTER_BACKGROUND)}));
+    world.Run(99.0);  // 199 s of visible time without a touch
+    EXPECT_TRUE(TakeRequests().empty());
+    world.Run(1.5);
+    EXPECT_EQ(TakeRequests(), (Lines{std::string(ADPlacements::INACTIVITY)}));
 }
 
 TEST_F(LevelAdTest, HeldMouseCountsAsATouchOnlyWithoutATouchScreen) {
     for (bool touchScreen : {false, true}) {
         SCOPED_TRACE(touchScreen ? "touch screen" : "no touch screen");
         input.SetTouchSupported(touchScreen);
-        Start(R"({"inactivity_delay": 20})");
+        Start(R"({"inactivity_delay": 200})");
         input.MouseDown(0, {5.0f, 5.0f});
-        world.Run(25.0);
+        world.Run(205.0);
         input.MouseUp(0, {5.0f, 5.0f});
         EXPECT_EQ(TakeRequests().size(), touchScreen ? 1u : 0u);
     }
 }
 
 TEST_F(LevelAdTest, InactivitySwitchedOffNeverRequests) {
-    Start(R"({"inactivity": false, "inactivity_delay": 20})");
-    world.Run(200.0);
+    Start(R"({"inactivity": false, "inactivity_delay": 200})");
+    world.Run(1000.0);
     EXPECT_TRUE(TakeRequests().empty());
     EXPECT_FALSE(preferences.HasKey(LevelAd::LAST_INTERSTITIAL_KEY));
 }

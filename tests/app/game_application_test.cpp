@@ -14,6 +14,7 @@
 #include "game/recipe_library/known_recipes_library.h"
 #include "game/ui/level_completed_window.h"
 #include "game/ui/start_game_window.h"
+#include "platform/audio/null_audio_backend.h"
 #include "platform/core/log.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/image.h"
@@ -217,6 +218,30 @@ TEST_F(GameApplicationTest, GoingToTheBackgroundSavesTheKnownRecipes) {
     ASSERT_FALSE(installation.store.HasKey(RecipeLibrarySystem::KnownRecipesLibrary::RecipesKey));
     app.Engine().GetInput().SetPaused(true);
     EXPECT_TRUE(installation.store.HasKey(RecipeLibrarySystem::KnownRecipesLibrary::RecipesKey));
+}
+
+TEST_F(GameApplicationTest, AHiddenGameStandsStillAndIsSilentUntilItReturns) {
+    installation.remoteValues = {{"remote_settings_ready", true}};
+    GameApplication& app = installation.Launch();
+    ASSERT_TRUE(installation.RunUntilMainSceneLoads());
+    Platform::Clock& clock = app.Engine().GetClock();
+    const auto* audio = dynamic_cast<const Platform::NullAudioBackend*>(&app.Engine().Audio().Backend());
+    ASSERT_NE(audio, nullptr);
+
+    app.Engine().GetInput().SetPaused(true);
+    app.Run(1);
+    const double gameTime = clock.Time();
+    const double realTime = clock.RealtimeSinceStartup();
+    app.Run(120);
+    EXPECT_EQ(clock.Time(), gameTime) << "tweens, cooking and timers see no time pass";
+    EXPECT_EQ(clock.DeltaTime(), 0.0f);
+    EXPECT_GT(clock.RealtimeSinceStartup(), realTime + 1.9) << "advertising cooldowns count real time";
+    EXPECT_TRUE(audio->IsPaused());
+
+    app.Engine().GetInput().SetPaused(false);
+    app.Run(60);
+    EXPECT_NEAR(clock.Time(), gameTime + 1.0, 1e-3);
+    EXPECT_FALSE(audio->IsPaused());
 }
 
 }  // namespace

@@ -70,8 +70,8 @@ TEST_F(AutoplayCommandTest, PlaysTheLevelsClosesTheAdsAndTheNextRunGoesOn) {
     EXPECT_EQ(first.out[1], "level 2 complete");
     EXPECT_TRUE(std::regex_match(first.out[2], std::regex("autoplay: completed 2 levels in [0-9]+ frames")))
         << first.out[2];
-    // Level 2 is the first with interstitials; the bot waits out the countdown and closes it.
-    EXPECT_NE(first.err.find("on the ad's close button"), std::string::npos) << first.err;
+    // Interstitials start at level 3: the first two levels are the player's own.
+    EXPECT_EQ(first.err.find("on the ad's close button"), std::string::npos) << first.err;
     EXPECT_EQ(first.err.find("autoplay: note:"), std::string::npos) << first.err;
 
     const ProcessRun index = Pantrylab("prefs get currentLevelIndex");

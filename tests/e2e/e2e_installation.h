@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,9 +13,9 @@
 
 namespace Game::Testing {
 
-// One installation of the whole game, run headless in-process on the bundled content with the real
-// services (the preference database, save files, analytics queue and simulated ad network with its
-// overlay) in a temporary data folder that outlives each run.
+// One installation of the whole game, run in-process (headless unless asked) on the bundled content
+// with the real services (the preference database, save files, analytics queue and simulated ad network
+// with its overlay) in a temporary data folder that outlives each run.
 class E2eInstallation {
 public:
     ~E2eInstallation() { Close(); }
@@ -25,8 +26,9 @@ public:
         GameApplicationSettings settings;
         settings.contentDir = PANTRYLAB_CONTENT_DIR;
         settings.dataDir = dataPath;
-        settings.headless = true;
+        settings.headless = headless;
         settings.seed = 11;
+        settings.remoteSettingsUrl = remoteSettingsUrl;
         app = std::make_unique<GameApplication>(settings, GameApplication::CreateDefaultServices(settings));
         return *app;
     }
@@ -68,6 +70,10 @@ public:
     Platform::Testing::TempDirectory dataDir;
     // Where the runs keep their data: `dataDir` unless a test puts it elsewhere.
     std::filesystem::path dataPath = dataDir.Path();
+    // False for a window (with the test's SDL video driver) and the audio device, paced in real time.
+    bool headless = true;
+    // Where the remote settings come from; none for the bundled services file's address.
+    std::optional<std::string> remoteSettingsUrl;
     std::unique_ptr<GameApplication> app;
     std::unique_ptr<Game::Autoplay::Autoplay> bot;
     std::ostringstream progress;

@@ -25,20 +25,22 @@ TEST(RemoteConfigLibraryTest, TheAuthoredRecordsGiveTheGamesDefaults) {
     }
     EXPECT_EQ(library.Get<RemoteConfigString>("MediatorType").RequiredValue(),
               "Advertising.IronSourceMediator");
-    EXPECT_EQ(library.Get<RemoteConfigInt>("AfterInterstitialCooldown").RequiredValue(), 45);
+    EXPECT_EQ(library.Get<RemoteConfigInt>("AfterInterstitialCooldown").RequiredValue(), 90);
     EXPECT_EQ(library.Get<RemoteConfigInt>("AfterRewardedCooldown").RequiredValue(), 30);
     EXPECT_FALSE(library.Get<RemoteConfigBool>("BannerAvailability").RequiredValue());
     EXPECT_TRUE(library.Get<RemoteConfigInt>("BannerStartLevel").Value().has_value());
     EXPECT_FALSE(library.Get<RemoteConfigString>("GroupId").RequiredValue().empty());
 
     const Settings::RemoteValues& values = library.Values();
-    EXPECT_EQ(values.InterstitialStartLevel(), 2);
+    // Authored to keep ads out of the player's way: nothing before the celebration, none for
+    // thinking time, none in the first two levels.
+    EXPECT_EQ(values.InterstitialStartLevel(), 3);
     EXPECT_EQ(values.InterstitialAfterBackgroundDelay(), 60);
-    EXPECT_EQ(values.InterstitialInactivityDelay(), 90);
-    EXPECT_TRUE(values.InterstitialBeforeResult());
+    EXPECT_EQ(values.InterstitialInactivityDelay(), 180);
+    EXPECT_FALSE(values.InterstitialBeforeResult());
     EXPECT_TRUE(values.InterstitialAfterResult());
     EXPECT_TRUE(values.InterstitialAfterBackground());
-    EXPECT_TRUE(values.InterstitialInactivity());
+    EXPECT_FALSE(values.InterstitialInactivity());
 
     EXPECT_THROW(library.Get<RemoteConfigBool>("MediatorType"), std::invalid_argument);
     EXPECT_EQ(library.Find("NoSuchRecord"), nullptr);

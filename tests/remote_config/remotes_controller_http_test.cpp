@@ -62,7 +62,7 @@ TEST_F(RemotesOverHttpFixture, AnAnswerInTimeFillsTheRecordsFromTheServer) {
     }));
     EXPECT_EQ(reported, true);
     EXPECT_EQ(Cooldown(), 12);
-    EXPECT_EQ(library.Values().InterstitialStartLevel(), 2);
+    EXPECT_EQ(library.Values().InterstitialStartLevel(), 3);
 }
 
 TEST_F(RemotesOverHttpFixture, AnAnswerThatNeverComesFillsTheDefaultsAfterMaxDelay) {
@@ -80,7 +80,7 @@ TEST_F(RemotesOverHttpFixture, AnAnswerThatNeverComesFillsTheDefaultsAfterMaxDel
     }
     EXPECT_EQ(reported, false);
     EXPECT_EQ(frames, 13);  // the first frame past 3 s of real time
-    EXPECT_EQ(Cooldown(), 45);
+    EXPECT_EQ(Cooldown(), 90);
     service.reset();  // abandons the fetch before the server lets it go
 }
 

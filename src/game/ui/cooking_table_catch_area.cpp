@@ -66,6 +66,7 @@ void CookingTableCatchArea::Catch(ItemCellView& cell, const Platform::Vector3& p
 
     const Settings::IIngredient* ingredient = cell.Ingredient();
     if (!_cookingTableView->CanReceiveIngredient(ingredient)) {
+        freeCell.DropRefused().Raise();
         ItemCellView* home = _inventoryView->GetIngredientCell(ingredient, false).Cell;
         const Platform::Vector3 target = home != nullptr ? home->GetPosition() : cell.GetPosition();
         freeCell.Move(freeCell.GetPosition(), target, FLIGHT_TIME, [freeCellRef, source] {
@@ -86,6 +87,7 @@ void CookingTableCatchArea::Catch(ItemCellView& cell, const Platform::Vector3& p
                                ingredient->Id() + "'; give the table its tool and ingredient cells");
     }
     freeCell.Assign(ingredient);
+    freeCell.Dropped().Raise();
     Platform::ObjectRef<CookingTableCatchArea> self(this);
     const int index = target.Index;
     freeCell.Move(

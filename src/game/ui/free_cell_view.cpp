@@ -62,11 +62,17 @@ void FreeCellView::Move(const Platform::Vector3& startPosition, const Platform::
         .OnComplete([self, onComplete = std::move(onComplete)] {
             if (self) {
                 self->_isInMoving = false;
+                self->_landed.Raise();
             }
             if (onComplete) {
                 onComplete();
             }
         });
+}
+
+void FreeCellView::OnEnable() {
+    ItemCellView::OnEnable();
+    _pickedUp.Raise();
 }
 
 }  // namespace Game::Code::Ui

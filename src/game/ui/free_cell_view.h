@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "game/ui/item_cell_event.h"
 #include "game/ui/item_cell_view.h"
 #include "platform/math/vector.h"
 #include "platform/scene/transform.h"
@@ -39,9 +40,24 @@ public:
     // A flight of Move is under way.
     bool IsInMoving() const { return _isInMoving; }
 
+    // What happens to the carried item, for those who follow it (the level's sounds): the cell shows
+    // up to carry an item; a drop area takes the item (it flies to its cell) or refuses it (it flies
+    // back); a flight of Move ends.
+    Game::Ui::ItemCellEvent<>& PickedUp() { return _pickedUp; }
+    Game::Ui::ItemCellEvent<>& Dropped() { return _dropped; }
+    Game::Ui::ItemCellEvent<>& DropRefused() { return _dropRefused; }
+    Game::Ui::ItemCellEvent<>& Landed() { return _landed; }
+
+protected:
+    void OnEnable() override;
+
 private:
     Platform::TweenManager* _tweenManager = nullptr;
     bool _isInMoving = false;
+    Game::Ui::ItemCellEvent<> _pickedUp;
+    Game::Ui::ItemCellEvent<> _dropped;
+    Game::Ui::ItemCellEvent<> _dropRefused;
+    Game::Ui::ItemCellEvent<> _landed;
 };
 
 }  // namespace Game::Code::Ui

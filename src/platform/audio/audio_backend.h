@@ -41,6 +41,9 @@ public:
     virtual void SetVolume(VoiceId voice, float volume) = 0;
     // Once per frame: forgets finished voices and frees data kept for clips that are gone.
     virtual void Update() = 0;
+    // Holds every voice where it is (they still count as playing), or lets them go on; voices
+    // started while paused wait too.
+    virtual void SetPaused(bool paused) = 0;
 };
 
 // The SDL_mixer backend on the default output device, or, when no device can be opened (or

@@ -44,6 +44,9 @@ public:
     // frame loop calls this once per frame.
     void Refresh();
 
+    // Holds every voice while the application is hidden, and lets them go on when it returns.
+    void SetPaused(bool paused) { _backend->SetPaused(paused); }
+
     // Playing sources, as the system tracks them.
     std::size_t PlayingSourceCount() const;
 

@@ -22,6 +22,9 @@ public:
     bool IsPlaying(VoiceId voice) const override;
     void SetVolume(VoiceId voice, float volume) override;
     void Update() override;
+    // Voices keep time on the game clock, which stands still while the application is paused.
+    void SetPaused(bool paused) override { _paused = paused; }
+    bool IsPaused() const { return _paused; }
 
     // The volume a playing voice was last given; none for a voice that is not playing.
     std::optional<float> VolumeOf(VoiceId voice) const;
@@ -40,6 +43,7 @@ private:
     const Clock* _clock;
     std::unordered_map<VoiceId, Voice> _voices;
     VoiceId _nextVoice = 1;
+    bool _paused = false;
 };
 
 }  // namespace Platform

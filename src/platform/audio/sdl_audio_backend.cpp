@@ -47,11 +47,22 @@ SdlAudioBackend::SdlAudioBackend(int channels) : _device(std::make_unique<Device
     }
     const int allocated = Mix_AllocateChannels(channels);
     _channelVoices.assign(static_cast<std::size_t>(allocated), 0);
+    Mix_SetPostMix(&SdlAudioBackend::CountMixed, this);
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     _chunks.clear();
+}
+
+void SdlAudioBackend::CountMixed(void* backend, Uint8* /*stream*/, int bytes) {
+    auto* self = static_cast<SdlAudioBackend*>(backend);
+    const int frameBytes =
+        static_cast<int>(SDL_AUDIO_BITSIZE(self->_device->format) / 8) * self->_device->channels;
+    if (frameBytes > 0) {
+        self->_mixedFrames += static_cast<std::uint64_t>(bytes / frameBytes);
+    }
 }
 
 int SdlAudioBackend::DeviceRate() const {
@@ -146,6 +157,9 @@ VoiceId SdlAudioBackend::Play(const AudioClip& clip, const VoiceStart& start) {
         Log::Warning("Audio: cannot play '" + clip.Name() + "': " + Mix_GetError());
         return 0;
     }
+    if (_paused) {
+        Mix_Pause(channel);
+    }
     const VoiceId voice = _nextVoice++;
     _channelVoices[static_cast<std::size_t>(channel)] = voice;
     return voice;
@@ -168,6 +182,15 @@ void SdlAudioBackend::SetVolume(VoiceId voice, float volume) {
     const int channel = FindChannel(voice);
     if (channel >= 0) {
         Mix_Volume(channel, ToMixVolume(volume));
+    }
+}
+
+void SdlAudioBackend::SetPaused(bool paused) {
+    _paused = paused;
+    if (paused) {
+        Mix_Pause(-1);
+    } else {
+        Mix_Resume(-1);
     }
 }
 

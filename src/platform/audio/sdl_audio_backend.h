@@ -2,6 +2,7 @@
 
 #include <SDL_mixer.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -31,10 +32,14 @@ public:
     bool IsPlaying(VoiceId voice) const override;
     void SetVolume(VoiceId voice, float volume) override;
     void Update() override;
+    void SetPaused(bool paused) override;
 
     // The device's sample rate and SDL's driver name ("pulseaudio", "dummy", ...).
     int DeviceRate() const;
     const char* Driver() const;
+    // Sample frames the device has mixed since the backend opened it: the position in its output
+    // stream (any thread).
+    std::uint64_t MixedFrames() const { return _mixedFrames.load(); }
     // Clip and pitch pairs converted so far and still kept.
     std::size_t CachedChunkCount() const { return _chunks.size(); }
 
@@ -66,10 +71,14 @@ private:
     int FindChannel(VoiceId voice) const;
     int FreeChannel() const;
 
+    static void CountMixed(void* backend, Uint8* stream, int bytes);
+
     std::unique_ptr<Device> _device;
+    std::atomic<std::uint64_t> _mixedFrames{0};
     std::vector<std::unique_ptr<CachedChunk>> _chunks;
     std::vector<VoiceId> _channelVoices;
     VoiceId _nextVoice = 1;
+    bool _paused = false;
 };
 
 }  // namespace Platform

@@ -34,8 +34,8 @@ Clock::TimePoint Clock::LocalNow() const {
 }
 
 void Clock::BeginFrame(float unscaledDeltaTime, double realtimeSinceStartup) {
-    _unscaledDeltaTime = unscaledDeltaTime;
-    _deltaTime = unscaledDeltaTime * _timeScale;
+    _unscaledDeltaTime = _paused ? 0.0f : unscaledDeltaTime;
+    _deltaTime = _unscaledDeltaTime * _timeScale;
     _time += _deltaTime;
     _realtimeSinceStartup = realtimeSinceStartup;
     ++_frameCount;

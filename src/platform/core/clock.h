@@ -32,6 +32,11 @@ public:
     float TimeScale() const { return _timeScale; }
     void SetTimeScale(float scale);
 
+    // While paused (the application is hidden), frames have a delta of zero: game time, tweens and
+    // timers stand still, as on a phone; real time since launch and the wall clocks go on.
+    bool IsPaused() const { return _paused; }
+    void SetPaused(bool paused) { _paused = paused; }
+
     // Frames per second the loop paces itself to; 0 or less means as fast as possible.
     int TargetFrameRate() const { return _targetFrameRate; }
     void SetTargetFrameRate(int framesPerSecond) { _targetFrameRate = framesPerSecond; }
@@ -56,6 +61,7 @@ private:
     double _realtimeSinceStartup = 0.0;
     std::int64_t _frameCount = 0;
     float _timeScale = 1.0f;
+    bool _paused = false;
     int _targetFrameRate = DEFAULT_TARGET_FRAME_RATE;
     WallClockSource _wallClock;
     bool _hasFixedUtcOffset = false;

@@ -66,6 +66,12 @@ Engine::Engine(EngineSettings settings)
         RedrawMark::Set();
         _events.OnPointerEvent(event);
     });
+    // A hidden game stands still and is silent; the pause stream is the one the window's events and
+    // the platform's background notices drive.
+    _pause = _input.ApplicationPause().Subscribe([this](bool paused) {
+        _loop.GetClock().SetPaused(paused);
+        _audio.SetPaused(paused);
+    });
     _update = _loop.Add(FramePhase::Update, [this](float delta) { _scenes.Update(delta); });
     _lateUpdate = _loop.Add(FramePhase::LateUpdate, [this](float delta) { _scenes.LateUpdate(delta); });
     _render = _loop.Add(FramePhase::Render, [this](float) { Render(); });

@@ -111,6 +111,7 @@ private:
     UiRenderer _uiRenderer;
     Subscription _screenSize;
     Subscription _pointerInput;
+    Subscription _pause;
     FrameHook _update;
     FrameHook _lateUpdate;
     FrameHook _render;

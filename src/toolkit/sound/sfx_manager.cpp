@@ -50,23 +50,35 @@ Platform::AudioSource* SfxManager::CopyPlayer(const Platform::AudioSource* origi
 
 void SfxManager::PlayMusic(const Platform::AudioClip* music, std::function<void()> onTrackComplete,
                            Platform::AudioMixerGroup* group) {
-    _musicTrackSubscription.Cancel();
-    Platform::AudioSource* player = _musicPlayer.Get();
-    if (player == nullptr) {
-        Platform::Log::Warning("playing clip canceled _musicPlayer == null");
+    if (!StartMusic(music, group, false)) {
         return;
     }
-    player->SetClip(music);
-    if (group != nullptr) {
-        player->SetOutputGroup(group);
-    }
-    player->Play();
     const double length = music != nullptr ? music->Length() : 0.0;
     _musicTrackSubscription = _scheduler->After(length, [onTrackComplete = std::move(onTrackComplete)] {
         if (onTrackComplete) {
             onTrackComplete();
         }
     });
+}
+
+void SfxManager::LoopMusic(const Platform::AudioClip* music, Platform::AudioMixerGroup* group) {
+    StartMusic(music, group, true);
+}
+
+bool SfxManager::StartMusic(const Platform::AudioClip* music, Platform::AudioMixerGroup* group, bool loop) {
+    _musicTrackSubscription.Cancel();
+    Platform::AudioSource* player = _musicPlayer.Get();
+    if (player == nullptr) {
+        Platform::Log::Warning("playing clip canceled _musicPlayer == null");
+        return false;
+    }
+    player->SetClip(music);
+    player->SetLoop(loop);
+    if (group != nullptr) {
+        player->SetOutputGroup(group);
+    }
+    player->Play();
+    return true;
 }
 
 void SfxManager::ClearMusic() {

@@ -52,6 +52,9 @@ public:
     // clip's length has passed. A new PlayMusic or ClearMusic cancels the pending notice.
     void PlayMusic(const Platform::AudioClip* music, std::function<void()> onTrackComplete,
                    Platform::AudioMixerGroup* group);
+    // Loops `music` without a seam (the device repeats it sample for sample), on `group` if given.
+    // Cancels any pending end-of-track notice.
+    void LoopMusic(const Platform::AudioClip* music, Platform::AudioMixerGroup* group);
     // Cancels the notice, stops the music and removes its clip.
     void ClearMusic();
     // Loops `clip` on the environment player (on `group`, if given).
@@ -81,6 +84,8 @@ public:
     Platform::AudioSource* EnvironmentPlayer() const { return _environmentPlayer.Get(); }
 
 private:
+    // Cancels the pending notice and starts `music` on the music player; false without a player.
+    bool StartMusic(const Platform::AudioClip* music, Platform::AudioMixerGroup* group, bool loop);
     Platform::AudioSource* CopyPlayer(const Platform::AudioSource* original, Platform::SceneObject& parent);
 
     Services::SoundVolumeService* _soundVolumeService;

@@ -1,9 +1,17 @@
 #include "platform/audio/sdl_audio_backend.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/audio/audio_test_support.h"
 #include "platform/core/clock.h"
@@ -52,6 +60,73 @@ TEST(SdlAudioBackendTest, WithoutADeviceTheGameFallsBackToSilenceWithOneWarning)
     EXPECT_EQ(OpenAudioBackend(clock, true)->Name(), "null");
     EXPECT_EQ(OpenAudioBackend(clock, false)->Name(), "sdl_mixer");
     EXPECT_TRUE(capture.Entries().empty());
+}
+
+// SDL's disk driver writes the device's output to a file, in real time.
+class DiskAudioCapture {
+public:
+    DiskAudioCapture()
+        : _path(std::filesystem::temp_directory_path() /
+                ("pantrylab_disk_audio_" + std::to_string(::getpid()) + ".raw")),
+          _previousDriver(std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "dummy") {
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", _path.c_str(), 1);
+    }
+    ~DiskAudioCapture() {
+        setenv("SDL_AUDIODRIVER", _previousDriver.c_str(), 1);
+        std::filesystem::remove(_path);
+    }
+    DiskAudioCapture(const DiskAudioCapture&) = delete;
+    DiskAudioCapture& operator=(const DiskAudioCapture&) = delete;
+
+    std::size_t Size() const {
+        std::error_code error;
+        const auto size = std::filesystem::file_size(_path, error);
+        return error ? 0 : static_cast<std::size_t>(size);
+    }
+    std::vector<char> Bytes() const {
+        std::ifstream in(_path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+private:
+    std::filesystem::path _path;
+    std::string _previousDriver;
+};
+
+bool AnySound(const std::vector<char>& bytes, std::size_t from, std::size_t to) {
+    to = std::min(to, bytes.size());
+    return from < to &&
+           std::any_of(bytes.begin() + static_cast<std::ptrdiff_t>(from),
+                       bytes.begin() + static_cast<std::ptrdiff_t>(to), [](char byte) { return byte != 0; });
+}
+
+TEST(SdlAudioBackendTest, PausedVoicesAreSilentOnTheDeviceAndGoOnWhenResumed) {
+    using namespace std::chrono_literals;
+    DiskAudioCapture capture;
+    std::size_t pausedFrom = 0;
+    std::size_t pausedTo = 0;
+    {
+        SdlAudioBackend backend;
+        std::unique_ptr<AudioClip> clip = Testing::MakeToneClip("tone", 0.5f);
+        const VoiceId voice = backend.Play(*clip, VoiceStart{.loop = true, .pitch = 1.0f, .volume = 1.0f});
+        std::this_thread::sleep_for(300ms);
+        backend.SetPaused(true);
+        std::this_thread::sleep_for(200ms);  // what was mixed before the pause reaches the file
+        pausedFrom = capture.Size();
+        // A voice started while paused waits too.
+        EXPECT_NE(backend.Play(*clip, VoiceStart{}), 0U);
+        std::this_thread::sleep_for(400ms);
+        pausedTo = capture.Size();
+        EXPECT_TRUE(backend.IsPlaying(voice)) << "a held voice still counts as playing";
+        backend.SetPaused(false);
+        std::this_thread::sleep_for(300ms);
+    }
+    const std::vector<char> bytes = capture.Bytes();
+    ASSERT_GT(pausedTo, pausedFrom);
+    EXPECT_TRUE(AnySound(bytes, 0, pausedFrom));
+    EXPECT_FALSE(AnySound(bytes, pausedFrom, pausedTo));
+    EXPECT_TRUE(AnySound(bytes, pausedTo + 32 * 1024, bytes.size()));
 }
 
 }  // namespace

@@ -186,11 +186,10 @@ TEST(ResourceStoreContentTest, LoadsTheGamesSoundsAndPictures) {
         const char* path;
         float seconds;
     };
-    const Case sounds[] = {{"sounds/pop.wav", 0.12f},
-                           {"sounds/sizzle.wav", 1.3f},
-                           {"sounds/ding.wav", 0.9f},
-                           {"sounds/whoosh.wav", 0.45f},
-                           {"sounds/music_loop.wav", 4.0f}};
+    const Case sounds[] = {{"sounds/drop_cell.wav", 0.13f},
+                           {"sounds/cooking_loop.wav", 1.3f},
+                           {"sounds/kitchen_ambience.wav", 11.0f},
+                           {"sounds/music_loop.wav", 64.0f}};
     std::vector<ResourceRequest<AudioClip>> clips;
     for (const Case& sound : sounds) {
         clips.push_back(store.Load<AudioClip>(sound.path));

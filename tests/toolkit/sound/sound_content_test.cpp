@@ -35,7 +35,7 @@ struct SoundContentFixture : Testing::AudioSceneFixture {
 TEST_F(SoundContentFixture, TheBundledSettingsPlayTheBundledClipsOnTheirGroups) {
     Platform::ResourceRequest<SceneObject> settingsFile =
         store.Load<SceneObject>("templates/sfx_settings.json");
-    Platform::ResourceRequest<AudioClip> pop = store.Load<AudioClip>("sounds/pop.wav");
+    Platform::ResourceRequest<AudioClip> pop = store.Load<AudioClip>("sounds/drop_cell.wav");
     Platform::ResourceRequest<AudioClip> music = store.Load<AudioClip>("sounds/music_loop.wav");
     Deliver();
     ASSERT_NE(settingsFile.Asset(), nullptr);
@@ -57,10 +57,10 @@ TEST_F(SoundContentFixture, TheBundledSettingsPlayTheBundledClipsOnTheirGroups) 
     manager.PlayMusic(
         music.Asset(), [&] { ++ended; }, nullptr);
     EXPECT_EQ(manager.MusicPlayer()->OutputGroup(), mixer->FindGroup("Music"));
-    EXPECT_FLOAT_EQ(manager.MusicPlayer()->Volume(), 0.7f);
+    EXPECT_FLOAT_EQ(manager.MusicPlayer()->Volume(), 0.35f);
     Seconds(0.2f);
     EXPECT_TRUE(player->InPool()) << "the pop is over";
-    Seconds(4.0f);
+    Seconds(64.0f);
     EXPECT_EQ(ended, 1);
 
     manager.Dispose();
