@@ -94,7 +94,7 @@ TEST_F(RemotesOverHttpFixture, HostileValuesAreRefusedWithOneWarningEachAndKeepT
                                    {"mediator_type", "Advertising.IronSourceMediator\r"},
                                    {"interstitial_inactivity_delay_seconds", 0},
                                    {"interstitial_cooldown_seconds", -5},
-                                   {"interstitial_start_level", 3}};
+                                   {"interstitial_start_level", 4}};
     LoopbackHttpServer server([&](const httplib::Request&, httplib::Response& response) {
         response.set_content(answer.dump(), "application/json");
     });
@@ -109,13 +109,13 @@ TEST_F(RemotesOverHttpFixture, HostileValuesAreRefusedWithOneWarningEachAndKeepT
     EXPECT_EQ(library.Get<RemoteConfigString>("GroupId").RequiredValue(), "0");
     EXPECT_EQ(library.Get<RemoteConfigString>("MediatorType").RequiredValue(),
               "Advertising.IronSourceMediator");
-    EXPECT_EQ(library.Values().InterstitialInactivityDelay(), 90);
-    EXPECT_EQ(Cooldown(), 45);
-    EXPECT_EQ(library.Values().InterstitialStartLevel(), 3);
+    EXPECT_EQ(library.Values().InterstitialInactivityDelay(), 180);
+    EXPECT_EQ(Cooldown(), 90);
+    EXPECT_EQ(library.Values().InterstitialStartLevel(), 4);
     EXPECT_EQ(log.Count(Platform::LogLevel::Warning), 4);
     EXPECT_TRUE(log.Contains("\"group_id\" is " + std::to_string(forged.size()) +
                              " characters long, more than 32; using the default \"0\""));
-    EXPECT_TRUE(log.Contains("\"interstitial_inactivity_delay_seconds\" is 0, outside 5 to 3600"));
+    EXPECT_TRUE(log.Contains("\"interstitial_inactivity_delay_seconds\" is 0, outside 180 to 3600"));
     EXPECT_TRUE(log.Contains("\"interstitial_cooldown_seconds\" is -5, outside 0 to 3600"));
     for (const auto& entry : log.Entries()) {
         EXPECT_LT(entry.message.size(), 300u);
