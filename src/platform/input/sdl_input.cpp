@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/storage/persistent_files.h"
+
 namespace Platform {
 namespace {
 
@@ -21,9 +23,21 @@ int ToMouseButton(Uint8 button) {
 }  // namespace
 
 SdlInput::SdlInput(FrameLoop& loop, const SdlWindow& window, Input& input, ScreenMetrics& screen)
-    : _loop(loop), _window(window), _input(input), _screen(screen) {
+    : _loop(loop), _window(window), _input(input), _screen(screen), _page([this](bool background) {
+          OnPageBackground(background);
+      }) {
     _input.SetTouchSupported(SDL_GetNumTouchDevices() > 0);
     _hook = loop.Add(FramePhase::Input, [this](float) { Pump(); });
+}
+
+void SdlInput::OnPageBackground(bool background) {
+    _background = background;
+    UpdatePause();
+    if (background) {
+        // A hidden page gets no more frames: one more, at once, commits what the pause saved.
+        _loop.Step(0.0f);
+        PersistentFiles::Sync();
+    }
 }
 
 void SdlInput::Pump() {
