@@ -53,6 +53,16 @@ export async function launchPhone(screen = PHONE) {
   };
 }
 
+// Runs `body(phone)` with a fresh phone (see launchPhone), closed afterwards whatever happens.
+export async function withPhone(body, screen = PHONE) {
+  const phone = await launchPhone(screen);
+  try {
+    return await body(phone);
+  } finally {
+    await phone.close();
+  }
+}
+
 // The game's state as the page reports it (see src/web/page_state.h).
 export function gameState(page) {
   return page.evaluate(() => window.pantrylab.state());

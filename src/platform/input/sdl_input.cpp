@@ -34,8 +34,7 @@ void SdlInput::OnPageBackground(bool background) {
     _background = background;
     UpdatePause();
     if (background) {
-        // A hidden page gets no more frames: one more, at once, commits what the pause saved.
-        _loop.Step(0.0f);
+        // A hidden page gets no more frames: what the pause saved is copied out now.
         PersistentFiles::Sync();
     }
 }
