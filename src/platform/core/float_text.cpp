@@ -111,8 +111,10 @@ std::from_chars_result Parse(const char* first, const char* last, T& value) {
     return {first + length, std::errc{}};
 }
 
+}  // namespace
+
 template <class T>
-std::string ShortestStandard(T value) {
+std::string ShortestText(T value) {
     if constexpr (HAS_FLOAT_CHARCONV) {
         char buffer[40] = {};
         const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
@@ -123,7 +125,7 @@ std::string ShortestStandard(T value) {
 }
 
 template <class T>
-std::from_chars_result ParseStandard(const char* first, const char* last, T& value) {
+std::from_chars_result ParseNumber(const char* first, const char* last, T& value) {
     if constexpr (HAS_FLOAT_CHARCONV) {
         return std::from_chars(first, last, value);
     } else {
@@ -131,34 +133,24 @@ std::from_chars_result ParseStandard(const char* first, const char* last, T& val
     }
 }
 
-}  // namespace
-
-std::string ShortestText(float value) {
-    return ShortestStandard(value);
-}
-std::string ShortestText(double value) {
-    return ShortestStandard(value);
-}
-std::from_chars_result ParseNumber(const char* first, const char* last, float& value) {
-    return ParseStandard(first, last, value);
-}
-std::from_chars_result ParseNumber(const char* first, const char* last, double& value) {
-    return ParseStandard(first, last, value);
-}
-
 namespace Detail {
-std::string ShortestTextPortable(float value) {
+template <class T>
+std::string ShortestTextPortable(T value) {
     return Shortest(value);
 }
-std::string ShortestTextPortable(double value) {
-    return Shortest(value);
-}
-std::from_chars_result ParseNumberPortable(const char* first, const char* last, float& value) {
-    return Parse(first, last, value);
-}
-std::from_chars_result ParseNumberPortable(const char* first, const char* last, double& value) {
+template <class T>
+std::from_chars_result ParseNumberPortable(const char* first, const char* last, T& value) {
     return Parse(first, last, value);
 }
 }  // namespace Detail
+
+template std::string ShortestText<float>(float);
+template std::string ShortestText<double>(double);
+template std::from_chars_result ParseNumber<float>(const char*, const char*, float&);
+template std::from_chars_result ParseNumber<double>(const char*, const char*, double&);
+template std::string Detail::ShortestTextPortable<float>(float);
+template std::string Detail::ShortestTextPortable<double>(double);
+template std::from_chars_result Detail::ParseNumberPortable<float>(const char*, const char*, float&);
+template std::from_chars_result Detail::ParseNumberPortable<double>(const char*, const char*, double&);
 
 }  // namespace Platform
