@@ -42,11 +42,12 @@ pantrylab_layer(pantrylab_platform DIRS platform DEPS pantrylab_web_libraries)
 pantrylab_layer(pantrylab_toolkit DIRS toolkit DEPS pantrylab_platform)
 pantrylab_layer(pantrylab_game DIRS game advertising remote_config analytics DEPS pantrylab_toolkit)
 pantrylab_layer(pantrylab_app DIRS app DEPS pantrylab_game)
-pantrylab_layer(pantrylab_cli DIRS cli DEPS pantrylab_app)
 
 file(GLOB web_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/web/*.cpp)
-add_executable(pantrylab ${web_sources})
-target_link_libraries(pantrylab PRIVATE pantrylab_cli)
+# Of the command line's code, only how a run of the game is made (the tools stay on the desktop).
+add_executable(pantrylab ${web_sources} ${CMAKE_SOURCE_DIR}/src/cli/run_game.cpp
+  ${CMAKE_SOURCE_DIR}/src/cli/game_options.cpp ${CMAKE_SOURCE_DIR}/src/cli/main_scene_frame_limit.cpp)
+target_link_libraries(pantrylab PRIVATE pantrylab_app)
 target_link_options(pantrylab PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sENVIRONMENT=web
   -sFETCH=1 -lidbfs.js -sFORCE_FILESYSTEM=1
