@@ -11,6 +11,9 @@ PACKAGES=(
   clang libclang-rt-14-dev
   fonts-noto-color-emoji
   libplplot-dev clickhouse-server
+  # The web build: the compiler, what fetching and building Debian's sources for it needs, and the
+  # browser its tests run in.
+  emscripten dpkg-dev tcl chromium
 )
 
 missing=()
@@ -19,6 +22,10 @@ for package in "${PACKAGES[@]}"; do
     missing+=("$package")
   fi
 done
+# npm brings the web tests' browser driver; a machine with a Node.js of its own has its own npm.
+if ! command -v npm >/dev/null 2>&1; then
+  missing+=(npm)
+fi
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 echo "install-deps: installing ${missing[*]}"

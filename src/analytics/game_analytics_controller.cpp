@@ -10,6 +10,7 @@
 #include "analytics/game_analytics.h"
 #include "game/events/game_events.h"
 #include "platform/core/awaiters.h"
+#include "platform/core/float_text.h"
 #include "platform/core/log.h"
 
 namespace Game::Analytics {
@@ -19,9 +20,7 @@ using Advertising::AdvertisingEvents;
 using Advertising::RewardedFailedType;
 
 std::string NumberText(double value) {
-    char buffer[32] = {};
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, written.ptr);
+    return Platform::ShortestText(value);
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #include "app/save_serializer.h"
 
-#include <bit>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
 
 #include "app/save_error.h"
+#include "platform/core/bit_cast.h"
 
 namespace {
 

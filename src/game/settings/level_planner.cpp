@@ -23,11 +23,11 @@ void Set(Bits& bits, std::size_t index) {
 
 struct BitsHash {
     std::size_t operator()(const Bits& bits) const {
-        std::size_t hash = 1469598103934665603ull;
+        std::uint64_t hash = 1469598103934665603ull;
         for (std::uint64_t word : bits) {
-            hash = (hash ^ static_cast<std::size_t>(word ^ (word >> 29))) * 1099511628211ull;
+            hash = (hash ^ word ^ (word >> 29)) * 1099511628211ull;
         }
-        return hash;
+        return static_cast<std::size_t>(hash ^ (hash >> 32));
     }
 };
 

@@ -4,6 +4,10 @@
 #include <chrono>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace Platform {
 
 FrameHook::FrameHook(FrameHook&& other) noexcept
@@ -100,29 +104,61 @@ void FrameLoop::Step(float unscaledDelta) {
     RunFrame(unscaledDelta, _clock.RealtimeSinceStartup() + unscaledDelta);
 }
 
+FrameLoop::Pacer::Pacer(FrameLoop& loop, std::optional<std::int64_t> maxFrames, bool fixedStep)
+    : _loop(loop),
+      _launch(SteadyClock::now() - std::chrono::duration_cast<SteadyClock::duration>(
+                                       std::chrono::duration<double>(loop._clock.RealtimeSinceStartup()))),
+      _previous(SteadyClock::now()),
+      _maxFrames(maxFrames),
+      _fixedStep(fixedStep) {}
+
+bool FrameLoop::Pacer::Over() const {
+    return _loop._quitRequested || (_maxFrames && _frames >= *_maxFrames);
+}
+
+bool FrameLoop::Pacer::RunFrame() {
+    if (Over()) {
+        return false;
+    }
+    _frameStart = SteadyClock::now();
+    double realtime = std::chrono::duration<double>(_frameStart - _launch).count();
+    float delta = _fixedStep
+                      ? FIXED_DELTA
+                      : std::min(MAX_DELTA, std::chrono::duration<float>(_frameStart - _previous).count());
+    _previous = _frameStart;
+    _loop.RunFrame(delta, realtime);
+    ++_frames;
+    return true;
+}
+
+#ifdef __EMSCRIPTEN__
+
+// The browser owns the loop: one frame per animation frame, at the display's rate. Like a phone's
+// own loop this never returns; the page lives on after main, and the pause stream saves the game.
 void FrameLoop::Run(std::optional<std::int64_t> maxFrames, bool fixedStep) {
-    using SteadyClock = std::chrono::steady_clock;
-    const SteadyClock::time_point launch =
-        SteadyClock::now() - std::chrono::duration_cast<SteadyClock::duration>(
-                                 std::chrono::duration<double>(_clock.RealtimeSinceStartup()));
-    SteadyClock::time_point previous = SteadyClock::now();
-    std::int64_t frames = 0;
-    while (!_quitRequested && (!maxFrames || frames < *maxFrames)) {
-        SteadyClock::time_point now = SteadyClock::now();
-        double realtime = std::chrono::duration<double>(now - launch).count();
-        float delta = fixedStep ? FIXED_DELTA
-                                : std::min(MAX_DELTA, std::chrono::duration<float>(now - previous).count());
-        previous = now;
-        RunFrame(delta, realtime);
-        ++frames;
-        const bool lastFrame = _quitRequested || (maxFrames && frames >= *maxFrames);
+    static std::optional<Pacer> pacer;
+    pacer.emplace(*this, maxFrames, fixedStep);
+    emscripten_set_main_loop_arg(
+        [](void* state) {
+            if (!static_cast<Pacer*>(state)->RunFrame()) {
+                emscripten_cancel_main_loop();
+            }
+        },
+        &*pacer, 0, 1);
+}
+
+#else
+
+void FrameLoop::Run(std::optional<std::int64_t> maxFrames, bool fixedStep) {
+    Pacer pacer(*this, maxFrames, fixedStep);
+    while (pacer.RunFrame()) {
         // The last frame ends the run at once: pacing it would only delay the shut-down.
-        if (!lastFrame && !fixedStep && _clock.TargetFrameRate() > 0) {
+        if (!pacer.Over() && !fixedStep && _clock.TargetFrameRate() > 0) {
             auto frameLength = std::chrono::duration<double>(1.0 / _clock.TargetFrameRate());
             const SteadyClock::time_point frameEnd =
-                now + std::chrono::duration_cast<SteadyClock::duration>(frameLength);
+                pacer.FrameStart() + std::chrono::duration_cast<SteadyClock::duration>(frameLength);
             if (const double idle = IdleSeconds(); idle > frameLength.count()) {
-                const double left = idle - std::chrono::duration<double>(SteadyClock::now() - now).count();
+                const double left = idle - std::chrono::duration<double>(SteadyClock::now() - pacer.FrameStart()).count();
                 if (left > 0.0 && _idleWait) {
                     _idleWait(left);
                 } else if (left > 0.0) {
@@ -133,5 +169,7 @@ void FrameLoop::Run(std::optional<std::int64_t> maxFrames, bool fixedStep) {
         }
     }
 }
+
+#endif
 
 }  // namespace Platform

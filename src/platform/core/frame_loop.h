@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -69,7 +70,8 @@ public:
 
     // Runs frames until Quit() is called or `maxFrames` frames have run. With `fixedStep` every frame
     // is FIXED_DELTA long and runs as fast as the processor allows; otherwise deltas are measured
-    // and frames are paced to the clock's target frame rate.
+    // and frames are paced to the clock's target frame rate. In the browser the page's animation
+    // frames drive the loop instead, and the call does not return.
     void Run(std::optional<std::int64_t> maxFrames, bool fixedStep);
 
     // Says that the current frame showed nothing new (the render phase calls it). A paced loop then
@@ -89,6 +91,26 @@ private:
     struct Hook {
         std::uint64_t id = 0;
         std::function<void(float)> callback;
+    };
+    using SteadyClock = std::chrono::steady_clock;
+    // Measures the deltas of a real-time run and counts its frames.
+    class Pacer {
+    public:
+        Pacer(FrameLoop& loop, std::optional<std::int64_t> maxFrames, bool fixedStep);
+        // Runs the next frame; false once the run is over.
+        bool RunFrame();
+        // Whether the run is over (Quit asked for, or the last frame run).
+        bool Over() const;
+        SteadyClock::time_point FrameStart() const { return _frameStart; }
+
+    private:
+        FrameLoop& _loop;
+        SteadyClock::time_point _launch;
+        SteadyClock::time_point _previous;
+        SteadyClock::time_point _frameStart;
+        std::optional<std::int64_t> _maxFrames;
+        bool _fixedStep;
+        std::int64_t _frames = 0;
     };
     void Remove(std::uint64_t id);
     void RunPhase(FramePhase phase);

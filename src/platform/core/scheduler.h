@@ -1,11 +1,11 @@
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <vector>
 
 #include "platform/core/clock.h"
+#include "platform/core/coroutine.h"
 #include "platform/core/task.h"
 #include "platform/core/wait_list.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <coroutine>
 #include <exception>
 #include <utility>
 
+#include "platform/core/coroutine.h"
 #include "platform/core/wait_list.h"
 
 namespace Platform {

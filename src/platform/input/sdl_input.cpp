@@ -6,6 +6,8 @@
 
 #include "platform/core/redraw_mark.h"
 
+#include "platform/storage/persistent_files.h"
+
 namespace Platform {
 namespace {
 
@@ -25,7 +27,9 @@ int ToMouseButton(Uint8 button) {
 }  // namespace
 
 SdlInput::SdlInput(FrameLoop& loop, const SdlWindow& window, Input& input, ScreenMetrics& screen)
-    : _loop(loop), _window(window), _input(input), _screen(screen) {
+    : _loop(loop), _window(window), _input(input), _screen(screen), _page([this](bool background) {
+          OnPageBackground(background);
+      }) {
     _input.SetTouchSupported(SDL_GetNumTouchDevices() > 0);
     _hook = loop.Add(FramePhase::Input, [this](float) { Pump(); });
     // An idle loop sleeps in short steps and looks at SDL's queue between them, so a touch or a window
@@ -49,6 +53,15 @@ SdlInput::SdlInput(FrameLoop& loop, const SdlWindow& window, Input& input, Scree
 
 SdlInput::~SdlInput() {
     _loop.SetIdleWait(nullptr);
+}
+
+void SdlInput::OnPageBackground(bool background) {
+    _background = background;
+    UpdatePause();
+    if (background) {
+        // A hidden page gets no more frames: what the pause saved is copied out now.
+        PersistentFiles::Sync();
+    }
 }
 
 void SdlInput::Pump() {

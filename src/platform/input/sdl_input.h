@@ -7,6 +7,7 @@
 #include "platform/core/frame_loop.h"
 #include "platform/input/input.h"
 #include "platform/input/key_code.h"
+#include "platform/input/page_lifecycle.h"
 #include "platform/render/screen_metrics.h"
 #include "platform/render/sdl_window.h"
 
@@ -42,6 +43,8 @@ private:
     Vector2 FromWindowUnits(int x, int y) const;
     Vector2 FromNormalised(float x, float y) const;
     void UpdatePause();
+    // The browser page went to the background or came back (nothing calls this on the desktop).
+    void OnPageBackground(bool background);
 
     FrameLoop& _loop;
     const SdlWindow& _window;
@@ -51,6 +54,7 @@ private:
     bool _minimised = false;
     bool _unfocused = false;
     bool _background = false;
+    PageLifecycle _page;
     FrameHook _hook;
 };
 

@@ -14,7 +14,7 @@ void ReadCommon(Collider2D& collider, ComponentProperties& properties) {
     collider.SetEnabled(properties.GetBool("enabled", collider.IsEnabled()));
 }
 
-void ReadBox(BoxCollider2D& box, ComponentProperties& properties) {
+void ReadBox2D(BoxCollider2D& box, ComponentProperties& properties) {
     ReadCommon(box, properties);
     try {
         box.SetSize(properties.GetVector2("size", box.Size()));
@@ -23,7 +23,7 @@ void ReadBox(BoxCollider2D& box, ComponentProperties& properties) {
     }
 }
 
-void ReadCircle(CircleCollider2D& circle, ComponentProperties& properties) {
+void ReadCircle2D(CircleCollider2D& circle, ComponentProperties& properties) {
     ReadCommon(circle, properties);
     try {
         circle.SetRadius(properties.GetFloat("radius", circle.Radius()));
@@ -35,8 +35,8 @@ void ReadCircle(CircleCollider2D& circle, ComponentProperties& properties) {
 }  // namespace
 
 void RegisterPhysics2DComponents(ComponentRegistry& registry) {
-    registry.Register<BoxCollider2D>("BoxCollider2D", ReadBox);
-    registry.Register<CircleCollider2D>("CircleCollider2D", ReadCircle);
+    registry.Register<BoxCollider2D>("BoxCollider2D", ReadBox2D);
+    registry.Register<CircleCollider2D>("CircleCollider2D", ReadCircle2D);
 }
 
 }  // namespace Platform

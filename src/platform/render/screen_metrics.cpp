@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/core/float_text.h"
 #include "platform/core/log.h"
 
 namespace Platform {
@@ -57,7 +58,7 @@ std::optional<SafeAreaInsets> ScreenMetrics::ParseInsets(std::string_view text) 
         }
         const char* begin = text.data() + position;
         const char* end = text.data() + text.size();
-        const auto [next, error] = std::from_chars(begin, end, values[i]);
+        const auto [next, error] = ParseNumber(begin, end, values[i]);
         if (error != std::errc{} || !std::isfinite(values[i]) || values[i] < 0.0f) {
             return std::nullopt;
         }

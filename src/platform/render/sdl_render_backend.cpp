@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 
 #include <glm/geometric.hpp>
@@ -30,10 +31,12 @@ std::string Describe(std::string_view text) {
 
 std::size_t SdlRenderBackend::TextKeyHash::operator()(const TextKeyView& key) const {
     std::size_t hash = std::hash<std::string_view>{}(key.text);
-    const std::size_t extra = (static_cast<std::size_t>(key.font) << 34) ^
-                              (static_cast<std::size_t>(key.wrapWidth + 1) << 2) ^
-                              static_cast<std::size_t>(key.alignment);
-    return hash ^ (extra + 0x9e3779b97f4a7c15ull + (hash << 6) + (hash >> 2));
+    // Mixed in 64 bits, so the font's bits survive where std::size_t is 32 bits wide.
+    const std::uint64_t extra = (static_cast<std::uint64_t>(key.font) << 34) ^
+                                (static_cast<std::uint64_t>(key.wrapWidth + 1) << 2) ^
+                                static_cast<std::uint64_t>(key.alignment);
+    return hash ^ static_cast<std::size_t>((extra ^ (extra >> 32)) + 0x9e3779b97f4a7c15ull + (hash << 6) +
+                                           (hash >> 2));
 }
 
 SdlRenderBackend::SdlRenderBackend(SdlWindow& window, SdlRenderSettings settings)

@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace Platform {
 
 std::size_t TextLayout::KeyHash::operator()(const KeyView& key) const {
     std::size_t hash = std::hash<std::string_view>{}(key.text);
-    hash ^= (static_cast<std::size_t>(key.font) << 32) + static_cast<std::size_t>(key.wrapWidth + 1) +
-            0x9e3779b97f4a7c15ull + (hash << 6) + (hash >> 2);
+    // Mixed in 64 bits, so the font's bits survive where std::size_t is 32 bits wide.
+    const std::uint64_t extra = (static_cast<std::uint64_t>(key.font) << 32) +
+                                static_cast<std::uint64_t>(key.wrapWidth + 1) + 0x9e3779b97f4a7c15ull;
+    hash ^= static_cast<std::size_t>(extra ^ (extra >> 32)) + (hash << 6) + (hash >> 2);
     return hash;
 }
 

@@ -89,7 +89,9 @@ ResourceStore::ResourceStore(std::filesystem::path contentDir, MainThreadQueue& 
       _templates(templates),
       _mailbox(std::make_shared<Mailbox>()) {
     _mailbox->owner = this;
-    _worker = std::thread([this] { WorkerLoop(); });
+    if constexpr (HAS_WORKER_THREADS) {
+        _worker = std::thread([this] { WorkerLoop(); });
+    }
 }
 
 ResourceStore::~ResourceStore() {
@@ -98,7 +100,9 @@ ResourceStore::~ResourceStore() {
         _stopping = true;
     }
     _jobsChanged.notify_all();
-    _worker.join();
+    if (_worker.joinable()) {
+        _worker.join();
+    }
     _mailbox->owner = nullptr;
 }
 
@@ -126,6 +130,14 @@ void ResourceStore::Start(AssetKind kind, std::string_view path, Detail::Resourc
                 _jobs.push_back(Job{key, kind, checked});
             }
             _jobsChanged.notify_one();
+            if constexpr (!HAS_WORKER_THREADS) {
+                // Read at the next drain instead, so the completion still comes through the queue.
+                _queue.Post([mailbox = _mailbox] {
+                    if (mailbox->owner != nullptr) {
+                        mailbox->owner->RunJobsHere();
+                    }
+                });
+            }
         }
     }
     found->second->waiting.push_back(state.id);
@@ -183,6 +195,10 @@ std::size_t ResourceStore::LoadedCount() const {
 }
 
 void ResourceStore::WaitForWorker() {
+    if constexpr (!HAS_WORKER_THREADS) {
+        RunJobsHere();
+        return;
+    }
     std::unique_lock lock(_jobsMutex);
     _workerIdle.wait(lock, [this] { return _jobs.empty() && !_workerBusy; });
 }
@@ -226,6 +242,26 @@ void ResourceStore::WorkerLoop() {
             _workerBusy = false;
         }
         _workerIdle.notify_all();
+    }
+}
+
+void ResourceStore::RunJobsHere() {
+    while (true) {
+        Job job;
+        {
+            std::lock_guard lock(_jobsMutex);
+            if (_jobs.empty()) {
+                return;
+            }
+            job = std::move(_jobs.front());
+            _jobs.pop_front();
+        }
+        Decoded decoded = Read(job);
+        {
+            std::lock_guard lock(_mailbox->mutex);
+            _mailbox->finished.push_back(std::move(decoded));
+        }
+        PostDelivery();
     }
 }
 

@@ -15,6 +15,7 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/core/main_thread_queue.h"
+#include "platform/core/threads.h"
 #include "platform/resources/resource_request.h"
 #include "platform/resources/texture.h"
 #include "platform/scene/scene_object.h"
@@ -45,11 +46,12 @@ struct AssetKindOf<SceneObject> {
 }  // namespace Detail
 
 // Loads assets by content-relative path ("sounds/pop.wav") without stalling the frame: a worker
-// thread reads and decodes the file, and the completion runs on the game thread when the frame loop
-// drains the main-thread queue (templates are built there, since they use the template library).
-// Completions never run inside Load. Each completed load holds one reference to its asset; loads of
-// a path share one asset, which is freed when the last reference is handed back with Unload. A
-// missing path completes with nullptr and one warning; a broken file with nullptr and one error.
+// thread reads and decodes the file (where there are no threads, a drain of the queue does), and the
+// completion runs on the game thread when the frame loop drains the main-thread queue (templates are built
+// there, since they use the template library). Completions never run inside Load. Each completed load holds
+// one reference to its asset; loads of a path share one asset, which is freed when the last reference is
+// handed back with Unload. A missing path completes with nullptr and one warning; a broken file with nullptr
+// and one error.
 class ResourceStore : public Trackable {
 public:
     // `templates` builds template assets (their nested templates and components); without it,
@@ -112,6 +114,8 @@ private:
     void Finish(Decoded& decoded);
     void RemoveUnused(const std::string& key);
     void WorkerLoop();
+    // Without worker threads: reads and decodes the waiting jobs on the game thread.
+    void RunJobsHere();
     Decoded Read(const Job& job) const;
 
     std::filesystem::path _contentDir;

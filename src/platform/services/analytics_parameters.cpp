@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/core/float_text.h"
+
 namespace Platform {
 
 std::string AnalyticsValueText(const AnalyticsValue& value) {
@@ -9,9 +11,7 @@ std::string AnalyticsValueText(const AnalyticsValue& value) {
         return std::to_string(*number);
     }
     if (const float* number = std::get_if<float>(&value)) {
-        char buffer[32] = {};
-        const auto result = std::to_chars(buffer, buffer + sizeof(buffer), *number);
-        return std::string(buffer, result.ptr);
+        return ShortestText(*number);
     }
     return std::get<std::string>(value);
 }

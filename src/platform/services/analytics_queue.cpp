@@ -9,6 +9,7 @@
 
 #include "platform/core/log.h"
 #include "platform/storage/damaged_database.h"
+#include "platform/storage/persistent_files.h"
 #include "platform/storage/preference_rows.h"
 #include "platform/storage/store_error.h"
 
@@ -259,6 +260,7 @@ std::int64_t AnalyticsQueue::Append(std::string_view time, std::string_view name
     const std::int64_t id = sqlite3_last_insert_rowid(_database.get());
     ++_count;
     DropOverflow();
+    PersistentFiles::Sync();
     return id;
 }
 
@@ -350,6 +352,7 @@ bool AnalyticsQueue::Remove(const std::vector<std::int64_t>& ids) {
     if (TotalCount() < _maxEvents) {
         _dropping = false;
     }
+    PersistentFiles::Sync();
     return true;
 }
 

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/core/float_text.h"
+
 namespace Platform {
 
 std::string AnalyticsRecord::FormatTime(Clock::TimePoint instant) {
@@ -39,10 +41,9 @@ std::string AnalyticsRecord::FormatParameters(const AnalyticsParameters& paramet
                 continue;
             }
             // The float's shortest text read back as a double, so 0.1f is written 0.1, not 0.100000001.
-            char buffer[32] = {};
-            const auto written = std::to_chars(buffer, buffer + sizeof buffer, *decimal);
+            const std::string text = ShortestText(*decimal);
             double widened = 0.0;
-            std::from_chars(buffer, written.ptr, widened);
+            ParseNumber(text.data(), text.data() + text.size(), widened);
             object[entry.name] = widened;
         } else {
             object[entry.name] = std::get<std::string>(entry.value);

@@ -9,7 +9,7 @@ bool AnalyticsServiceConfig::IsTableName(std::string_view name) {
         if (part.empty() || (part[0] >= '0' && part[0] <= '9')) {
             return false;
         }
-        return std::ranges::all_of(part, [](char c) {
+        return std::all_of(part.begin(), part.end(), [](char c) {
             return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
         });
     };

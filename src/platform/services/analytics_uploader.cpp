@@ -72,10 +72,10 @@ bool IsPermanentRejection(const HttpResponse& response, AnalyticsServiceConfig::
     }
     if (format == AnalyticsServiceConfig::Format::ClickHouse) {
         const int code = ClickHouseErrorCode(response.body);
-        if (std::ranges::find(CLICKHOUSE_DATA_ERRORS, code) != std::end(CLICKHOUSE_DATA_ERRORS)) {
+        if (std::find(std::begin(CLICKHOUSE_DATA_ERRORS), std::end(CLICKHOUSE_DATA_ERRORS), code) != std::end(CLICKHOUSE_DATA_ERRORS)) {
             return true;
         }
-        if (std::ranges::find(CLICKHOUSE_SETUP_ERRORS, code) != std::end(CLICKHOUSE_SETUP_ERRORS)) {
+        if (std::find(std::begin(CLICKHOUSE_SETUP_ERRORS), std::end(CLICKHOUSE_SETUP_ERRORS), code) != std::end(CLICKHOUSE_SETUP_ERRORS)) {
             return false;
         }
     }

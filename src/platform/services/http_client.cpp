@@ -1,11 +1,15 @@
 #include "platform/services/http_client.h"
 
+#ifndef __EMSCRIPTEN__  // the browser has its own client (http_client_fetch.cpp)
+
 #include <curl/curl.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+
+#include "platform/services/service_address.h"
 
 namespace Platform {
 namespace {
@@ -48,25 +52,6 @@ int CheckCancel(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return transfer->cancel != nullptr && transfer->cancel->load() ? 1 : 0;
 }
 
-bool IsLoopbackHost(std::string_view host) {
-    if (host == "localhost" || host == "[::1]") {
-        return true;
-    }
-    // 127.0.0.0/8, written as a dotted quad.
-    if (!host.starts_with("127.")) {
-        return false;
-    }
-    int dots = 0;
-    for (char c : host) {
-        if (c == '.') {
-            ++dots;
-        } else if (c < '0' || c > '9') {
-            return false;
-        }
-    }
-    return dots == 3;
-}
-
 std::string PartOf(CURLU* url, CURLUPart part) {
     char* text = nullptr;
     if (curl_url_get(url, part, &text, 0) != CURLUE_OK || text == nullptr) {
@@ -78,13 +63,6 @@ std::string PartOf(CURLU* url, CURLUPart part) {
 }
 
 }  // namespace
-
-std::string HttpResponse::Describe() const {
-    if (!error.empty()) {
-        return error;
-    }
-    return "HTTP " + std::to_string(status);
-}
 
 HttpResponse HttpClient::Send(const HttpRequest& request) {
     InitializeCurlOnce();
@@ -155,6 +133,26 @@ HttpResponse HttpClient::Send(const HttpRequest& request) {
     return response;
 }
 
+std::string HttpClient::CheckServiceUrl(std::string_view url) {
+    InitializeCurlOnce();
+    std::unique_ptr<CURLU, UrlCleanup> parsed(curl_url());
+    if (!parsed) {
+        return "cannot be read (out of memory)";
+    }
+    const std::string text(url);
+    if (curl_url_set(parsed.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) {
+        return "is not a complete URL (expected https://host/path)";
+    }
+    return CheckServiceAddress(PartOf(parsed.get(), CURLUPART_SCHEME), PartOf(parsed.get(), CURLUPART_HOST));
+}
+
+}  // namespace Platform
+
+#endif
+
+namespace Platform {
+
+// Also in the browser: it needs no network library.
 std::string HttpClient::EscapeQueryValue(std::string_view text) {
     std::string escaped;
     for (const char c : text) {
@@ -170,31 +168,6 @@ std::string HttpClient::EscapeQueryValue(std::string_view text) {
         }
     }
     return escaped;
-}
-
-std::string HttpClient::CheckServiceUrl(std::string_view url) {
-    InitializeCurlOnce();
-    std::unique_ptr<CURLU, UrlCleanup> parsed(curl_url());
-    if (!parsed) {
-        return "cannot be read (out of memory)";
-    }
-    const std::string text(url);
-    if (curl_url_set(parsed.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) {
-        return "is not a complete URL (expected https://host/path)";
-    }
-    const std::string scheme = PartOf(parsed.get(), CURLUPART_SCHEME);
-    const std::string host = PartOf(parsed.get(), CURLUPART_HOST);
-    if (scheme == "https") {
-        return {};
-    }
-    if (scheme == "http" && IsLoopbackHost(host)) {
-        return {};
-    }
-    if (scheme == "http") {
-        return "uses plain http to another machine; use https:// (plain http is only for 127.0.0.1 or "
-               "localhost)";
-    }
-    return "uses the scheme \"" + scheme + "\"; use https://";
 }
 
 }  // namespace Platform

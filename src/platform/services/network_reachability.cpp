@@ -1,10 +1,23 @@
 #include "platform/services/network_reachability.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <sys/socket.h>
+#endif
 
 namespace Platform {
+
+#ifdef __EMSCRIPTEN__
+
+// The page cannot see the interfaces; the browser says whether it is online.
+bool OsNetworkReachability::IsReachable() const {
+    return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) != 0;
+}
+
+#else
 
 bool OsNetworkReachability::IsReachable() const {
     ifaddrs* interfaces = nullptr;
@@ -24,6 +37,8 @@ bool OsNetworkReachability::IsReachable() const {
     freeifaddrs(interfaces);
     return reachable;
 }
+
+#endif
 
 std::optional<NetworkReachabilityMode> ParseNetworkReachabilityMode(std::string_view text) {
     if (text == "system") {

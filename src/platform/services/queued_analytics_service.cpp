@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/core/log.h"
+#include "platform/core/threads.h"
 #include "platform/services/analytics_record.h"
 #include "platform/services/http_client.h"
 #include "platform/services/service_config_error.h"
@@ -44,8 +45,13 @@ const AnalyticsServiceConfig& Checked(const AnalyticsServiceConfig& config) {
 QueuedAnalyticsService::QueuedAnalyticsService(AnalyticsServiceConfig config, const Clock& clock)
     : _config(Checked(config)),
       _clock(&clock),
-      _log(_config.dataDirectory / AnalyticsLogFile::FILE_NAME, _config.maxLogFileBytes),
-      _starter([this] { Start(); }) {}
+      _log(_config.dataDirectory / AnalyticsLogFile::FILE_NAME, _config.maxLogFileBytes) {
+    if constexpr (HAS_WORKER_THREADS) {
+        _starter = std::thread([this] { Start(); });
+    } else {
+        Start();
+    }
+}
 
 QueuedAnalyticsService::~QueuedAnalyticsService() {
     Started();
@@ -66,7 +72,11 @@ void QueuedAnalyticsService::Start() {
 }
 
 AnalyticsQueue& QueuedAnalyticsService::Started() const {
-    std::call_once(_joined, [this] { _starter.join(); });
+    std::call_once(_joined, [this] {
+        if (_starter.joinable()) {
+            _starter.join();
+        }
+    });
     return *_queue;
 }
 

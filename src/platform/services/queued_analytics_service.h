@@ -21,8 +21,8 @@ namespace Platform {
 // across a restart: what was not delivered is sent by the next run.
 class QueuedAnalyticsService final : public IAnalyticsService {
 public:
-    // Opens the log and, on a thread of its own so that the game's start does not wait for the disk,
-    // the queue and then, with a collector URL, the uploader; the first event waits for them. Throws
+    // Opens the log and, on a thread of its own so that the game's start does not wait for the disk
+    // (at once where there are no threads), the queue and then, with a collector URL, the uploader; the first event waits for them. Throws
     // ServiceConfigError for a URL that is not allowed or a zero size or delay.
     QueuedAnalyticsService(AnalyticsServiceConfig config, const Clock& clock);
     // Stops the uploader; whatever it did not deliver stays queued.

@@ -62,24 +62,37 @@ void RemoteSettingsService::StartFetch() {
         return;
     }
     _fetchStarted = true;
-    _worker = std::thread([this, inbox = _inbox] {
-        Outcome outcome = Fetch();
+    HttpRequest request;
+    request.url = _config.url;
+    request.timeout = _config.timeout;
+    request.maxResponseBytes = _config.maxResponseBytes;
+    request.cancel = &_stopping;
+#ifdef __EMSCRIPTEN__
+    // The page's fetch answers on the game thread; the answer is still handled at the next drain.
+    HttpClient::Start(request, [inbox = _inbox](HttpResponse response) {
+        if (inbox->owner == nullptr) {
+            return;
+        }
+        inbox->owner->_mainThread->Post([inbox, outcome = inbox->owner->Check(response)]() mutable {
+            if (inbox->owner != nullptr) {
+                inbox->owner->Finish(std::move(outcome));
+            }
+        });
+    });
+#else
+    _worker = std::thread([this, inbox = _inbox, request] {
+        Outcome outcome = Check(HttpClient::Send(request));
         _mainThread->Post([inbox, outcome = std::move(outcome)]() mutable {
             if (inbox->owner != nullptr) {
                 inbox->owner->Finish(std::move(outcome));
             }
         });
     });
+#endif
 }
 
-RemoteSettingsService::Outcome RemoteSettingsService::Fetch() const {
+RemoteSettingsService::Outcome RemoteSettingsService::Check(const HttpResponse& response) const {
     Outcome outcome;
-    HttpRequest request;
-    request.url = _config.url;
-    request.timeout = _config.timeout;
-    request.maxResponseBytes = _config.maxResponseBytes;
-    request.cancel = &_stopping;
-    const HttpResponse response = HttpClient::Send(request);
     if (!response.Succeeded()) {
         outcome.warnings.push_back("RemoteSettings: cannot fetch " + _config.url + " (" +
                                    response.Describe() + "); keeping the cached values");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/main_thread_queue.h"
+#include "platform/services/http_client.h"
 #include "platform/services/remote_settings.h"
 #include "platform/services/remote_settings_table.h"
 
@@ -76,8 +77,8 @@ private:
     };
 
     void LoadCache();
-    // Worker thread: fetch, check and cache the answer.
-    Outcome Fetch() const;
+    // Checks and caches an answer (on the worker thread, or in the browser on the game thread).
+    Outcome Check(const HttpResponse& response) const;
     // Game thread.
     void Finish(Outcome outcome);
 

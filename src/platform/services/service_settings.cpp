@@ -2,7 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -156,7 +158,10 @@ ServiceSettings ServiceSettings::Parse(std::string text, const std::filesystem::
         }
         fields.Text("clickHouseTable", "a table name", config.clickHouseTable);
         fields.Count("maxQueuedEvents", 1, 10'000'000, config.maxQueuedEvents);
-        fields.Count("maxLogFileBytes", 0, std::size_t{1} << 40, config.maxLogFileBytes);
+        // At most 1 TiB, or what a 32-bit size holds.
+        fields.Count("maxLogFileBytes", 0,
+                     static_cast<std::size_t>(std::min<std::uint64_t>(std::uint64_t{1} << 40, SIZE_MAX)),
+                     config.maxLogFileBytes);
         fields.Count("batchSize", 1, 100'000, config.batchSize);
         fields.Seconds("uploadDelaySeconds", 0.0, 86'400.0, config.uploadDelay);
         fields.Seconds("requestTimeoutSeconds", 0.1, 600.0, config.requestTimeout);

@@ -2,11 +2,11 @@
 
 #include <sqlite3.h>
 
-#include <bit>
 #include <climits>
 #include <cstdint>
 #include <system_error>
 
+#include "platform/core/bit_cast.h"
 #include "platform/core/log.h"
 #include "platform/storage/store_error.h"
 

@@ -1,11 +1,13 @@
 #include "platform/storage/preference_table.h"
 
-#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <type_traits>
 
 #include "platform/core/log.h"
+
+#include "platform/core/bit_cast.h"
+#include "platform/core/float_text.h"
 
 namespace Platform {
 
@@ -46,9 +48,7 @@ std::string ToText(const PreferenceValue& value) {
         return std::to_string(*number);
     }
     if (const float* real = std::get_if<float>(&value)) {
-        char buffer[32] = {};
-        auto result = std::to_chars(buffer, buffer + sizeof buffer, *real);
-        return std::string(buffer, result.ptr);
+        return ShortestText(*real);
     }
     return std::get<std::string>(value);
 }

@@ -6,15 +6,16 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
 
+#include "platform/core/bit_cast.h"
 #include "platform/core/log.h"
 #include "platform/storage/damaged_database.h"
+#include "platform/storage/persistent_files.h"
 #include "platform/storage/preference_rows.h"
 
 namespace Platform {
@@ -487,6 +488,7 @@ bool SqlitePreferenceStore::Commit() {
         return false;
     }
     _table.MarkCommitted();
+    PersistentFiles::Sync();
     return true;
 }
 

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "app/game_application.h"
+
+namespace Web {
+
+// What the page shows of the game, as one JSON object for the page's scripts and tests:
+// {"scene": "Start" | "MainScene", "level": N, "canvas": [w, h], "table": [id or null, x4],
+//  "tool": id or null, "result": id or null, "inventory": [ids], "knownRecipes": [ids],
+//  "trashRecipes": N, "touch": {where a finger reaches "windowButton", "tableCells", "toolCell",
+//  "resultCell", "cookButton" and each "inventory" item: [x, y] in canvas pixels from the top left, or
+//  null}}.
+nlohmann::json DescribeGame(Game::GameApplication& game);
+
+}  // namespace Web

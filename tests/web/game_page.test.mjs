@@ -1,0 +1,194 @@
+// The game's page in Debian's Chromium as a phone: it starts, plays by touch, keeps progress across
+// reloads and closed tabs, plays offline after the first visit, updates cleanly and fits tall and
+// wide screens.
+import assert from "node:assert/strict";
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { after, before, describe, test } from "node:test";
+
+import { gameState, serve, waitForMainScene, waitForState, withPhone } from "./browser.mjs";
+import { Finger } from "./touch.mjs";
+
+const SITE = process.env.PANTRYLAB_SITE;
+if (!SITE) throw new Error("PANTRYLAB_SITE must name the built site (make test-web sets it)");
+const SHOTS = process.env.PANTRYLAB_WEB_SCREENSHOTS || join(SITE, "..", "web-test-screenshots");
+mkdirSync(SHOTS, { recursive: true });
+
+let server;
+let url;
+before(async () => {
+  server = await serve(SITE);
+  url = `http://127.0.0.1:${server.address().port}/`;
+});
+after(() => server.close());
+
+async function confirmWindow(page, finger) {
+  const shown = await waitForState(page, (state) => state.touch && state.touch.windowButton);
+  await finger.tap(shown.touch.windowButton);
+  await waitForState(page, (state) => state.touch && !state.touch.windowButton);
+}
+
+// Level 1 by hand: tomato on the table, the knife on the tool cell, Cook.
+async function discoverChoppedTomato(page, finger) {
+  await confirmWindow(page, finger);
+  let state = await waitForState(page, (s) => s.touch.inventory.tomato && s.touch.inventory.knife);
+  await finger.drag(state.touch.inventory.tomato, state.touch.tableCells[0]);
+  state = await waitForState(page, (s) => s.table[0] === "tomato", 10_000);
+  await finger.drag(state.touch.inventory.knife, state.touch.toolCell);
+  state = await waitForState(page, (s) => s.tool === "knife", 10_000);
+  await finger.tap(state.touch.cookButton);
+  return waitForState(page, (s) => s.knownRecipes.includes("chopped_tomato"), 20_000);
+}
+
+async function startWithServiceWorker(page, address) {
+  await page.goto(address);
+  await waitForMainScene(page);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+}
+
+describe("the game's page on a phone", () => {
+  test("reaches the level's scene, sharp at the device pixel ratio, with a picture of it", () =>
+    withPhone(async ({ page, errors }) => {
+      await page.goto(url);
+      await waitForMainScene(page);
+      const state = await gameState(page);
+      assert.equal(state.scene, "MainScene");
+      assert.equal(state.level, 1);
+      assert.deepEqual(state.canvas, [390 * 3, 844 * 3]);
+      await page.waitForTimeout(1000);
+      await page.screenshot({ path: join(SHOTS, "web_main_scene.png") });
+      assert.deepEqual(errors, []);
+    }));
+
+  test("touch gestures cook a recipe, and hiding then closing the tab keeps the discovery", () =>
+    withPhone(async ({ page, context, errors }) => {
+      await page.goto(url);
+      await waitForMainScene(page);
+      const cooked = await discoverChoppedTomato(page, await Finger.on(page));
+      assert.equal(cooked.result, "chopped_tomato");
+      assert.deepEqual(cooked.table, ["tomato", null, null, null]);
+      await page.screenshot({ path: join(SHOTS, "web_new_recipe.png") });
+
+      // The page turns hidden (headless Chromium keeps every tab visible, so the page is told the way
+      // a phone's browser tells it when another app comes up, and its animation frames stop): the
+      // game pauses and saves, the data folder is copied out, and the tab is closed.
+      const syncsBefore = await page.evaluate(() => window.pantrylab.syncs);
+      await page.evaluate(() => {
+        Module.pauseMainLoop();
+        Object.defineProperty(document, "visibilityState", { configurable: true, get: () => "hidden" });
+        document.dispatchEvent(new Event("visibilitychange"));
+      });
+      await page.waitForFunction((count) => window.pantrylab.syncs > count, syncsBefore, { timeout: 10_000 });
+      await page.close();
+
+      const again = await context.newPage();
+      await again.goto(url);
+      await waitForMainScene(again);
+      assert.deepEqual((await gameState(again)).knownRecipes, ["chopped_tomato"]);
+      assert.deepEqual(errors, []);
+    }));
+
+  test("the bot completes three levels and a reload starts level 4 with the cookbook kept", () =>
+    withPhone(async ({ page, errors }) => {
+      await page.goto(url + "?autoplay=3");
+      const played = await waitForState(page, (s) => s.autoplay && s.autoplay.done, 240_000);
+      assert.equal(played.autoplay.failure, "");
+      assert.equal(played.autoplay.levelsCompleted, 3);
+      assert.ok(played.knownRecipes.length >= 3, `recipes discovered: ${played.knownRecipes}`);
+
+      await page.reload();
+      await waitForMainScene(page);
+      const state = await gameState(page);
+      assert.equal(state.level, 4);
+      assert.deepEqual(state.knownRecipes, played.knownRecipes);
+      assert.deepEqual(errors, []);
+    }));
+
+  test("after the first visit the game starts and plays with the network off", () =>
+    withPhone(async ({ page, context, errors }) => {
+      await startWithServiceWorker(page, url);
+      await context.setOffline(true);
+      await page.reload();
+      await waitForMainScene(page);
+      const cooked = await discoverChoppedTomato(page, await Finger.on(page));
+      assert.equal(cooked.result, "chopped_tomato");
+      assert.deepEqual(errors, []);
+    }));
+
+  test("a new version of the site replaces the old one on the next visit", async () => {
+    const copy = mkdtempSync(join(tmpdir(), "pantrylab-site-"));
+    cpSync(SITE, copy, { recursive: true });
+    const ownServer = await serve(copy);
+    try {
+      await withPhone(async ({ page, errors }) => {
+        const address = `http://127.0.0.1:${ownServer.address().port}/`;
+        await startWithServiceWorker(page, address);
+        const [oldCache] = await page.evaluate(() => caches.keys());
+
+        // A release: a changed page and the version the site build gives it.
+        writeFileSync(join(copy, "index.html"), readFileSync(join(copy, "index.html"), "utf8") + "<!-- next -->\n");
+        const worker = readFileSync(join(copy, "sw.js"), "utf8");
+        writeFileSync(join(copy, "sw.js"), worker.replace(/const VERSION = "([^"]+)"/, 'const VERSION = "$1-next"'));
+
+        await page.reload();
+        const started = Date.now();
+        let caches = [oldCache];
+        while (!(caches.length === 1 && caches[0] !== oldCache) && Date.now() - started < 20_000) {
+          await page.waitForTimeout(200);
+          caches = await page.evaluate(() => window.caches.keys());
+        }
+        assert.equal(caches.length, 1, `only the new version's cache is left: ${caches}`);
+        assert.notEqual(caches[0], oldCache);
+        const next = await page.reload();
+        assert.match(await next.text(), /<!-- next -->/);
+        await waitForMainScene(page);
+        assert.deepEqual(errors, []);
+      });
+    } finally {
+      ownServer.close();
+      rmSync(copy, { recursive: true, force: true });
+    }
+  });
+
+  test("without persistent storage the page says so once and the game still plays", () =>
+    withPhone(async ({ page, errors }) => {
+      await page.addInitScript(() => { delete window.indexedDB; });
+      await page.goto(url);
+      await waitForMainScene(page);
+      await page.locator("#notice").waitFor({ state: "visible" });
+      assert.match(await page.locator("#notice").textContent(), /does not keep the game's data/);
+      const cooked = await discoverChoppedTomato(page, await Finger.on(page));
+      assert.equal(cooked.result, "chopped_tomato");
+      assert.deepEqual(errors, []);
+    }));
+});
+
+describe("the page's layout", () => {
+  // A 9:19.5 phone and a 3:4 tablet, in CSS pixels.
+  const SCREENS = [
+    { name: "9x19.5", width: 390, height: 845, deviceScaleFactor: 3 },
+    { name: "3x4", width: 768, height: 1024, deviceScaleFactor: 2 },
+  ];
+  for (const screen of SCREENS) {
+    test(`a ${screen.name} screen shows every band inside the canvas`, () =>
+      withPhone(async ({ page }) => {
+        await page.goto(url);
+        await waitForMainScene(page);
+        await confirmWindow(page, await Finger.on(page));
+        const state = await gameState(page);
+        const [width, height] = state.canvas;
+        assert.deepEqual(state.canvas, [screen.width * screen.deviceScaleFactor,
+          screen.height * screen.deviceScaleFactor]);
+        const points = [...state.touch.tableCells, state.touch.toolCell, state.touch.cookButton,
+          ...Object.values(state.touch.inventory)];
+        for (const point of points) {
+          assert.ok(point, `every cell, the cook button and each item take touches: ${JSON.stringify(state.touch)}`);
+          assert.ok(point[0] > 0 && point[0] < width && point[1] > 0 && point[1] < height,
+            `${JSON.stringify(point)} lies on the ${width}x${height} canvas`);
+        }
+        await page.screenshot({ path: join(SHOTS, `web_layout_${screen.name}.png`) });
+      }, screen));
+  }
+});
