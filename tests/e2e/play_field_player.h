@@ -52,7 +52,11 @@ public:
         }
         GameApplication& app = game.Launch();
         _gestures.emplace(app.Engine().GetInput());
-        _hook = app.Engine().Loop().Add(Platform::FramePhase::Input, [this](float) { _gestures->Step(); });
+        _secondFinger.emplace(app.Engine().GetInput(), SECOND_FINGER_ID);
+        _hook = app.Engine().Loop().Add(Platform::FramePhase::Input, [this](float) {
+            _gestures->Step();
+            _secondFinger->Step();
+        });
         ASSERT_TRUE(game.RunUntil(
             [this] {
                 const auto* view = Screen().Find<Ui::InventoryView>();
@@ -70,10 +74,12 @@ public:
 
     void Close() {
         _hook.Reset();
-        if (_gestures) {
-            _gestures->Cancel();
+        for (auto* driver : {&_gestures, &_secondFinger}) {
+            if (*driver) {
+                (*driver)->Cancel();
+            }
+            driver->reset();
         }
-        _gestures.reset();
         game.Close();
     }
 
@@ -96,15 +102,28 @@ public:
         _gestures->Drag(from, to, DRAG_HOLD_FRAMES, DRAG_MOVE_FRAMES);
         Settle();
     }
-    // Steps frames until the finger is up, no flight is under way and the free cell is hidden.
+    // Steps frames until the fingers are up, no flight is under way and every free cell is hidden.
     void Settle() {
-        EXPECT_TRUE(game.RunUntil(
-            [this] {
-                return !_gestures->Busy() && game.app->Engine().Tweens().ActiveCount() == 0 &&
-                       !FreeCell().GetSceneObject().ActiveSelf();
-            },
-            SETTLE_LIMIT_FRAMES + GestureFrames()))
+        EXPECT_TRUE(game.RunUntil([this] { return Settled(); }, SETTLE_LIMIT_FRAMES + GestureFrames()))
             << "the play field did not settle";
+    }
+    bool Settled() const {
+        return !FingersBusy() && game.app->Engine().Tweens().ActiveCount() == 0 && ShownFreeCells() == 0;
+    }
+    bool FingersBusy() const { return _gestures->Busy() || _secondFinger->Busy(); }
+
+    // The fingers themselves, for gestures that overlap: queued gestures play while frames run.
+    Autoplay::GestureDriver& Finger() { return *_gestures; }
+    Autoplay::GestureDriver& SecondFinger() { return *_secondFinger; }
+    void RunFrames(int frames) { game.app->Run(frames); }
+
+    // How many free cells (the scene's and its copies) are on show: one per flight or drag.
+    int ShownFreeCells() const {
+        int shown = 0;
+        for (Code::Ui::FreeCellView* cell : FreeCell().PoolCells()) {
+            shown += cell->GetSceneObject().ActiveSelf() ? 1 : 0;
+        }
+        return shown;
     }
 
     // Steps frames until `done` holds; returns how many it took (-1, failing the test, after `limit`).
@@ -195,8 +214,10 @@ private:
         return *point;
     }
     static int GestureFrames() { return DRAG_HOLD_FRAMES + DRAG_MOVE_FRAMES + 10; }
+    static constexpr int SECOND_FINGER_ID = 1;
 
     std::optional<Autoplay::GestureDriver> _gestures;
+    std::optional<Autoplay::GestureDriver> _secondFinger;
     Platform::FrameHook _hook;
 };
 

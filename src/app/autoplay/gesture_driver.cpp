@@ -47,16 +47,16 @@ void GestureDriver::Step() {
         _steps.pop_front();
         switch (step.kind) {
             case StepKind::Down:
-                _input.FingerDown(FINGER_ID, step.position);
+                _input.FingerDown(_fingerId, step.position);
                 _fingerDown = true;
                 _fingerAt = step.position;
                 break;
             case StepKind::Move:
-                _input.FingerMove(FINGER_ID, step.position);
+                _input.FingerMove(_fingerId, step.position);
                 _fingerAt = step.position;
                 break;
             case StepKind::Up:
-                _input.FingerUp(FINGER_ID, step.position);
+                _input.FingerUp(_fingerId, step.position);
                 _fingerDown = false;
                 break;
             case StepKind::EndOfFrame:
@@ -68,7 +68,7 @@ void GestureDriver::Step() {
 void GestureDriver::Cancel() {
     _steps.clear();
     if (_fingerDown) {
-        _input.FingerUp(FINGER_ID, _fingerAt);
+        _input.FingerUp(_fingerId, _fingerAt);
         _fingerDown = false;
     }
 }

@@ -20,7 +20,9 @@ public:
     // Frames a drag rests at its end before the finger lifts, so the drop is not a fling.
     static constexpr int DRAG_REST_FRAMES = 3;
 
-    explicit GestureDriver(Platform::Input& input) : _input(input) {}
+    // Plays as finger `fingerId` (a second driver with another id is a second finger).
+    explicit GestureDriver(Platform::Input& input, int fingerId = FINGER_ID)
+        : _input(input), _fingerId(fingerId) {}
     GestureDriver(const GestureDriver&) = delete;
     GestureDriver& operator=(const GestureDriver&) = delete;
 
@@ -38,6 +40,9 @@ public:
     // Forgets the queued steps and lifts a finger that is down where it is.
     void Cancel();
 
+    // Where the finger is (or last was), in screen pixels.
+    Platform::Vector2 At() const { return _fingerAt; }
+    bool FingerDown() const { return _fingerDown; }
     std::int64_t Taps() const { return _taps; }
     std::int64_t Drags() const { return _drags; }
 
@@ -52,6 +57,7 @@ private:
     void Frames(int count);
 
     Platform::Input& _input;
+    int _fingerId = FINGER_ID;
     std::deque<PointerStep> _steps;
     Platform::Vector2 _fingerAt{0.0f};
     bool _fingerDown = false;

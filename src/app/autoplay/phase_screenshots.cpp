@@ -42,7 +42,7 @@ std::vector<std::string> PhaseScreenshots::Problems() const {
     for (std::size_t i = 0; i < SHOTS.size(); ++i) {
         const std::string shot =
             "no screenshot of the " + std::string(SHOTS[i].name) + " (" + std::string(SHOTS[i].file) + "): ";
-        if (_states[i] == ShotState::Waiting) {
+        if (_states[i] == ShotState::Waiting && i != OPTIONAL_SHOT) {
             problems.push_back(shot + "the phase did not show while the bot played");
         } else if (_states[i] == ShotState::Failed) {
             problems.push_back(shot + "it could not be written to " + _folder.string());
@@ -80,7 +80,7 @@ std::vector<PhaseScreenshots::Phase> PhaseScreenshots::PhasesShown() {
         shown.push_back(NewRecipe);
     }
     if (completedSettled) {
-        shown.push_back(LevelCompleted);
+        shown.push_back(completed->ShowsEnding() ? Ending : LevelCompleted);
     }
 
     const auto* table = _screen.Find<Ui::CookingTableView>();

@@ -26,18 +26,22 @@ struct PhaseShot {
 // Watches the game as it is drawn and saves one screenshot of each phase of play, the first time the
 // phase shows settled: the start window, the table with a tool and an ingredient of a known recipe and
 // the result greyed, the progress bar part-way, a dish and the trash each with their effect under way, the
-// new-recipe window and the level-completed window once they have popped up. It only reads the screen;
+// new-recipe window and the level-completed window (or, after the last level, the ending) once they have
+// popped up. It only reads the screen;
 // whoever plays decides which phases come up. The engine must keep its last frame (keepLastFrame).
 class PhaseScreenshots {
 public:
-    static constexpr std::array<PhaseShot, 7> SHOTS{
+    static constexpr std::array<PhaseShot, 8> SHOTS{
         {{"start window", "01_start_window.png"},
          {"filled table with a preview", "02_filling_with_preview.png"},
          {"cooking progress", "03_cooking.png"},
          {"result with the success effect", "04_result_success.png"},
          {"result with the trash effect", "05_result_trash.png"},
          {"new recipe window", "06_new_recipe.png"},
-         {"level completed window", "07_level_completed.png"}}};
+         {"level completed window", "07_level_completed.png"},
+         {"ending window", "08_ending.png"}}};
+    // The ending shows only when the bot plays across the last level: its absence is no problem.
+    static constexpr std::size_t OPTIONAL_SHOT = 7;
 
     // Watches `game` from its next frame, writing into `folder` (created when missing). Throws
     // std::filesystem::filesystem_error when the folder cannot be created.
@@ -58,7 +62,8 @@ private:
         ResultSuccess,
         ResultTrash,
         NewRecipe,
-        LevelCompleted
+        LevelCompleted,
+        Ending
     };
 
     void OnFrameDrawn();

@@ -25,6 +25,8 @@ public:
     const Settings::LevelSettings* CurrentLevel() const { return _currentLevel; }
     // The 1-based number of the current level, as events and windows show it.
     int CurrentLevelNum() const { return _currentLevelIndex + 1; }
+    // How many levels there are; the current one is the last when CurrentLevelNum() equals it.
+    int LevelsCount() const { return _levelsCount; }
     // The player confirmed the start of play in this run.
     bool GameStartConfirmed() const { return _gameStartConfirmed; }
 

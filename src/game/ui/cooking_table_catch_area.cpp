@@ -43,7 +43,12 @@ void CookingTableCatchArea::Catch(ItemCellView& cell, const Platform::Vector3& p
     if (cell.Ghostly() || cell.IsEmpty() || !_freeCellView) {
         return;
     }
-    Code::Ui::FreeCellView& freeCell = *_freeCellView;
+    // The cell that followed this drag flies on from where the drop left it.
+    Code::Ui::FreeCellView* carrier = _freeCellView->DragCellOf(cell);
+    if (carrier == nullptr) {
+        return;
+    }
+    Code::Ui::FreeCellView& freeCell = *carrier;
     Platform::ObjectRef<Code::Ui::FreeCellView> freeCellRef(&freeCell);
     Platform::ObjectRef<ItemCellView> source(&cell);
 
@@ -86,17 +91,25 @@ void CookingTableCatchArea::Catch(ItemCellView& cell, const Platform::Vector3& p
         throw std::logic_error("CookingTableCatchArea: the cooking table view offers no cell for '" +
                                ingredient->Id() + "'; give the table its tool and ingredient cells");
     }
+    // An empty cell is held for this item until it lands, so that the next drop or tap picks another.
+    const int index = target.Index;
+    const bool reserved = index >= 0 && target.Cell->IsEmpty();
+    if (reserved) {
+        _cookingTableView->ReserveCell(index);
+    }
     freeCell.Assign(ingredient);
     freeCell.Dropped().Raise();
     Platform::ObjectRef<CookingTableCatchArea> self(this);
-    const int index = target.Index;
     freeCell.Move(
         freeCell.GetPosition(), target.Cell->GetPosition(), FLIGHT_TIME,
-        [self, freeCellRef, source, ingredient, index] {
+        [self, freeCellRef, source, ingredient, index, reserved] {
             if (source && !source->Ghostly()) {
                 source->SetSemighostly(false);
             }
             if (self) {
+                if (reserved) {
+                    self->_cookingTableView->ReleaseCell(index);
+                }
                 self->_uiMessenger->RaiseEvent(Events::Ui::AddIngredientToTableRequest(ingredient, index));
             }
             if (freeCellRef) {

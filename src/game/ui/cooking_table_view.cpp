@@ -302,7 +302,7 @@ CookingTableView::ItemCellViewInfo CookingTableView::GetNearestCell(const Platfo
         const float dx = c.x - position.x;
         const float dy = c.y - position.y;
         float distance = dx * dx + dy * dy + c.z * c.z;
-        if (!cell->IsEmpty()) {
+        if (Taken(i)) {
             distance += OCCUPIED_CELL_PENALTY;
         }
         if (distance < best) {
@@ -330,7 +330,7 @@ CookingTableView::ItemCellViewInfo CookingTableView::GetIngredientCell(const IIn
 CookingTableView::ItemCellViewInfo CookingTableView::GetEmptyCell() const {
     for (std::size_t i = 0; i < _ingredientCells.size(); ++i) {
         ItemCellView* cell = _ingredientCells[i].Get();
-        if (cell != nullptr && cell->IsEmpty()) {
+        if (cell != nullptr && !Taken(i)) {
             return ItemCellViewInfo(cell, static_cast<int>(i));
         }
     }
@@ -338,13 +338,38 @@ CookingTableView::ItemCellViewInfo CookingTableView::GetEmptyCell() const {
 }
 
 bool CookingTableView::CanReceiveIngredient(const IIngredient* ingredient) const {
-    return _cookingTable->CanReceiveIngredient(ingredient);
+    return _cookingTable->CanReceiveIngredient(ingredient) &&
+           (ingredient->IsTool() || GetEmptyCell().Cell != nullptr);
+}
+
+bool CookingTableView::Taken(std::size_t ingredientCellIndex) const {
+    const bool reserved =
+        ingredientCellIndex < _reservations.size() && _reservations[ingredientCellIndex] > 0;
+    return reserved || !_ingredientCells[ingredientCellIndex]->IsEmpty();
+}
+
+void CookingTableView::ReserveCell(int ingredientCellIndex) {
+    if (ingredientCellIndex < 0 || ingredientCellIndex >= static_cast<int>(_ingredientCells.size())) {
+        throw std::out_of_range("CookingTableView: no ingredient cell " +
+                                std::to_string(ingredientCellIndex) + " to reserve; the table has " +
+                                std::to_string(_ingredientCells.size()));
+    }
+    _reservations.resize(_ingredientCells.size(), 0);
+    ++_reservations[static_cast<std::size_t>(ingredientCellIndex)];
+}
+
+void CookingTableView::ReleaseCell(int ingredientCellIndex) {
+    const auto index = static_cast<std::size_t>(ingredientCellIndex);
+    if (ingredientCellIndex >= 0 && index < _reservations.size() && _reservations[index] > 0) {
+        --_reservations[index];
+    }
 }
 
 // --- Gestures on the tool cell and the ingredient cells -----------------------------------------------
 
 void CookingTableView::OnCellClick(ItemCellView& cell) {
-    if (cell.IsEmpty() || cell.Ghostly()) {
+    // A tool keeps showing while it flies home: a second tap must not send it twice.
+    if (cell.IsEmpty() || cell.Ghostly() || _freeCell->Carries(cell)) {
         return;
     }
     const IIngredient* ingredient = cell.Ingredient();
@@ -355,23 +380,30 @@ void CookingTableView::OnCellClick(ItemCellView& cell) {
 }
 
 void CookingTableView::OnCellDragBegin(ItemCellView& cell) {
-    if (cell.Ghostly() || cell.IsEmpty()) {
+    if (cell.Ghostly() || cell.IsEmpty() || _freeCell->Carries(cell)) {
         return;
     }
     cell.SetVisible(false);
-    _freeCell->Assign(cell.Ingredient());
-    _freeCell->SetActive(true);
+    _freeCell->RentForDrag(cell).Assign(cell.Ingredient());
 }
 
 void CookingTableView::OnCellDrag(ItemCellView& cell, const Platform::Vector2& screenPosition) {
     if (cell.Ghostly()) {
         return;
     }
-    _freeCell->SetPosition(_cameraPositionService->ScreenTo3dPosition(screenPosition));
+    if (Code::Ui::FreeCellView* dragged = _freeCell->DragCellOf(cell)) {
+        dragged->SetPosition(_cameraPositionService->ScreenTo3dPosition(screenPosition));
+    }
 }
 
 void CookingTableView::OnCellDragEnd(ItemCellView& cell, IItemCellDragCatcher* catcher) {
-    _freeCell->SetActive(false);
+    Code::Ui::FreeCellView* dragged = _freeCell->DragCellOf(cell);
+    if (dragged == nullptr) {
+        // The drag was refused at its start: the cell was never hidden.
+        return;
+    }
+    const Platform::Vector3 dropPoint = dragged->GetTransform().Position();
+    dragged->SetActive(false);
     cell.SetVisible(true);
     if (cell.Ghostly()) {
         return;
@@ -379,7 +411,7 @@ void CookingTableView::OnCellDragEnd(ItemCellView& cell, IItemCellDragCatcher* c
     if (catcher == nullptr || cell.IsEmpty() || catcher->ScreenAreaType() != ScreenAreaType::Inventory) {
         return;
     }
-    FlyHomeAndReturn(cell, cell.Ingredient(), _freeCell->GetTransform().Position());
+    FlyHomeAndReturn(cell, cell.Ingredient(), dropPoint);
 }
 
 void CookingTableView::FlyHomeAndReturn(ItemCellView& cell, const IIngredient* ingredient,
@@ -388,34 +420,42 @@ void CookingTableView::FlyHomeAndReturn(ItemCellView& cell, const IIngredient* i
     // flight, that one stays on the table.
     Platform::ObjectRef<CookingTableView> self(this);
     Platform::ObjectRef<ItemCellView> cellRef(&cell);
-    auto end = [self, cellRef, ingredient] {
+    ItemCellView* home = _inventoryView ? _inventoryView->GetIngredientCell(ingredient, false).Cell : nullptr;
+    if (home == nullptr) {
+        Platform::Log::Warning("CookingTableView: " + ingredient->Id() +
+                               " has no inventory cell to fly to; it goes back without a flight");
+        cell.SetVisible(true);
+        _uiMessenger->RaiseEvent(PutIngredientToInventoryRequest(ingredient));
+        return;
+    }
+    Code::Ui::FreeCellView& flight = _freeCell->RentForFlight(&cell);
+    Platform::ObjectRef<Code::Ui::FreeCellView> flightRef(&flight);
+    flight.Assign(ingredient);
+    flight.Move(start, home->GetPosition(), FLIGHT_TIME, [self, cellRef, flightRef, ingredient] {
+        if (flightRef) {
+            flightRef->SetActive(false);
+        }
         if (!self) {
             return;
-        }
-        if (self->_freeCell) {
-            self->_freeCell->SetActive(false);
         }
         if (cellRef) {
             cellRef->SetVisible(true);
         }
         self->_uiMessenger->RaiseEvent(PutIngredientToInventoryRequest(ingredient));
-    };
-    ItemCellView* home = _inventoryView ? _inventoryView->GetIngredientCell(ingredient, false).Cell : nullptr;
-    if (home == nullptr) {
-        Platform::Log::Warning("CookingTableView: " + ingredient->Id() +
-                               " has no inventory cell to fly to; it goes back without a flight");
-        end();
-        return;
-    }
-    _freeCell->Assign(ingredient);
-    _freeCell->Move(start, home->GetPosition(), FLIGHT_TIME, std::move(end));
+    });
 }
 
 // --- Drops on the table's cells ---------------------------------------------------------------------
 
+void CookingTableView::HideDragCellOf(const ItemCellView& sourceCell) {
+    if (Code::Ui::FreeCellView* dragged = _freeCell->DragCellOf(sourceCell)) {
+        dragged->SetActive(false);
+    }
+}
+
 void CookingTableView::OnIngredientCellDropCatch(int ingredientCellIndex, ItemCellView& /*targetCell*/,
                                                  ItemCellView& sourceCell) {
-    _freeCell->SetActive(false);
+    HideDragCellOf(sourceCell);
     if (!sourceCell.Ghostly()) {
         OnIngredientAdded(sourceCell.Ingredient(), ingredientCellIndex);
     }
@@ -431,14 +471,14 @@ void CookingTableView::OnIngredientAdded(const IIngredient* ingredient, int ingr
 void CookingTableView::OnToolDropCatch(ItemCellView& /*targetCell*/, ItemCellView& sourceCell) {
     const IIngredient* item = sourceCell.Ingredient();
     if (item == nullptr || !item->IsTool()) {
-        _taskScope->Start(FlyBackToSource(this, &sourceCell, true));
+        FlyBackToSource(sourceCell, true);
         return;
     }
     if (!sourceCell.Ghostly()) {
         sourceCell.SetSemighostly(false);
     }
     sourceCell.SetVisible(true);
-    _freeCell->SetActive(false);
+    HideDragCellOf(sourceCell);
     OnToolAdded(item);
 }
 
@@ -451,28 +491,38 @@ void CookingTableView::OnToolAdded(const IIngredient* ingredient) {
 }
 
 void CookingTableView::OnResultDropCatch(ItemCellView& /*targetCell*/, ItemCellView& sourceCell) {
-    _taskScope->Start(FlyBackToSource(this, &sourceCell, false));
+    FlyBackToSource(sourceCell, false);
 }
 
-Platform::Task CookingTableView::FlyBackToSource(Platform::ObjectRef<CookingTableView> self,
-                                                 Platform::ObjectRef<ItemCellView> sourceCell,
-                                                 bool showSource) {
-    if (!sourceCell || !_freeCell) {
-        co_return;
+void CookingTableView::FlyBackToSource(ItemCellView& sourceCell, bool showSource) {
+    Platform::ObjectRef<ItemCellView> source(&sourceCell);
+    auto end = [source, showSource] {
+        if (!source) {
+            return;
+        }
+        if (!source->Ghostly()) {
+            source->SetSemighostly(false);
+        }
+        if (showSource) {
+            source->SetVisible(true);
+        }
+    };
+    Code::Ui::FreeCellView* dragged = _freeCell->DragCellOf(sourceCell);
+    if (dragged == nullptr || !dragged->GetSceneObject().ActiveSelf()) {
+        // A table item's drag cell was hidden when the drag ended: its flight back would not be seen.
+        if (dragged != nullptr) {
+            dragged->SetPosition(sourceCell.GetPosition());
+        }
+        end();
+        return;
     }
-    co_await _tweenManager->Move(_freeCell->GetTransform(), sourceCell->GetPosition(), FLIGHT_TIME);
-    if (!self || !sourceCell) {
-        co_return;
-    }
-    if (_freeCell) {
-        _freeCell->SetActive(false);
-    }
-    if (!sourceCell->Ghostly()) {
-        sourceCell->SetSemighostly(false);
-    }
-    if (showSource) {
-        sourceCell->SetVisible(true);
-    }
+    Platform::ObjectRef<Code::Ui::FreeCellView> flight(dragged);
+    dragged->Move(dragged->GetPosition(), sourceCell.GetPosition(), FLIGHT_TIME, [flight, end] {
+        if (flight) {
+            flight->SetActive(false);
+        }
+        end();
+    });
 }
 
 // --- The cooking cycle ------------------------------------------------------------------------------

@@ -103,17 +103,19 @@ public:
 
     // World position of the tool cell's centre.
     Platform::Vector3 ToolCellWorldPosition() const override;
-    // The ingredient cell nearest to `position` in x and y; an occupied cell counts OCCUPIED_CELL_PENALTY
-    // farther away, and ties go to the earlier cell.
+    // The ingredient cell nearest to `position` in x and y; an occupied or reserved cell counts
+    // OCCUPIED_CELL_PENALTY farther away, and ties go to the earlier cell.
     ItemCellViewInfo GetNearestCell(const Platform::Vector3& position) const override;
     // (tool cell, -1).
     ItemCellViewInfo GetToolCell() const override;
     // The first ingredient cell that shows this very ingredient object, or ItemCellViewInfo::Empty.
     ItemCellViewInfo GetIngredientCell(const Settings::IIngredient* ingredient) const override;
-    // The first empty ingredient cell, or ItemCellViewInfo::Empty.
+    // The first empty ingredient cell that is not reserved, or ItemCellViewInfo::Empty.
     ItemCellViewInfo GetEmptyCell() const override;
-    // A tool always; an ingredient while some cell of the table model is empty.
+    // A tool always; an ingredient while some cell of the table model is empty and not reserved.
     bool CanReceiveIngredient(const Settings::IIngredient* ingredient) const override;
+    void ReserveCell(int ingredientCellIndex) override;
+    void ReleaseCell(int ingredientCellIndex) override;
 
     void RemapReferences(const Platform::CloneMap& map) override;
 
@@ -150,10 +152,10 @@ private:
     void OnToolDropCatch(ItemCellView& targetCell, ItemCellView& sourceCell);
     void OnToolAdded(const Settings::IIngredient* ingredient);
     void OnResultDropCatch(ItemCellView& targetCell, ItemCellView& sourceCell);
-    // Tweens the free cell from where it is back to the drop's source, then hides it and gives the
-    // source its normal look again (and shows its images, with `showSource`).
-    Platform::Task FlyBackToSource(Platform::ObjectRef<CookingTableView> self,
-                                   Platform::ObjectRef<ItemCellView> sourceCell, bool showSource);
+    // Flies the drop's shown drag cell back to its source, then hides it and gives the source its
+    // normal look again (and shows its images, with `showSource`).
+    void FlyBackToSource(ItemCellView& sourceCell, bool showSource);
+    void HideDragCellOf(const ItemCellView& sourceCell);
 
     // The cooking cycle.
     void SetProgressBarActivity(bool active);
@@ -191,6 +193,10 @@ private:
     Platform::TweenManager* _tweenManager = nullptr;
     Platform::TaskScope* _taskScope = nullptr;
     Platform::ObjectRef<Platform::Transform> _effectsRoot;
+
+    // Reservations per ingredient cell, by items flying to it (ReserveCell).
+    std::vector<int> _reservations;
+    bool Taken(std::size_t ingredientCellIndex) const;
 
     // The taken result's flight to the inventory, while it lasts.
     Platform::ObjectRef<Platform::Tween> _resultFlight;

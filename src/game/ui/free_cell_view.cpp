@@ -38,6 +38,7 @@ FreeCellView& FreeCellView::CreateFreeCell(const FreeCellView& freeCellTemplate,
 
 void FreeCellView::InjectFrom(const Platform::DiContainer& container) {
     _tweenManager = &container.Resolve<Platform::TweenManager>();
+    _container = &container;
     ItemCellView::InjectFrom(container);
 }
 
@@ -57,12 +58,13 @@ void FreeCellView::Move(const Platform::Vector3& startPosition, const Platform::
     SetPosition(startPosition);
     SetActive(true);
     _isInMoving = true;
+    _followsDragOf.Reset();
     Platform::ObjectRef<FreeCellView> self(this);
     _tweenManager->Move(GetTransform(), targetPosition, time)
         .OnComplete([self, onComplete = std::move(onComplete)] {
             if (self) {
                 self->_isInMoving = false;
-                self->_landed.Raise();
+                self->Landed().Raise();
             }
             if (onComplete) {
                 onComplete();
@@ -72,7 +74,78 @@ void FreeCellView::Move(const Platform::Vector3& startPosition, const Platform::
 
 void FreeCellView::OnEnable() {
     ItemCellView::OnEnable();
-    _pickedUp.Raise();
+    PickedUp().Raise();
+}
+
+bool FreeCellView::Idle() const {
+    return !GetSceneObject().ActiveSelf() && !_isInMoving;
+}
+
+FreeCellView& FreeCellView::RentForFlight(const ItemCellView* carrying) {
+    if (_container == nullptr) {
+        throw std::logic_error("FreeCellView at '" + GetSceneObject().Path() +
+                               "' has no pool yet; inject the scene's free cell before renting from it");
+    }
+    FreeCellView* rented = nullptr;
+    for (FreeCellView* cell : PoolCells()) {
+        if (cell->Idle()) {
+            rented = cell;
+            break;
+        }
+    }
+    if (rented == nullptr) {
+        Platform::SceneObject& parent = *GetSceneObject().Parent();
+        rented = &Platform::SceneObject::Instantiate(*this, parent);
+        rented->GetSceneObject().SetName(std::string(OBJECT_NAME) + " " + std::to_string(_copies.size() + 2));
+        rented->InjectFrom(*_container);
+        // Hidden until rented below, so that showing it tells of the pick-up, to the owner's followers.
+        rented->SetActive(false);
+        rented->_owner = this;
+        _copies.emplace_back(rented);
+    }
+    rented->_carrying = carrying;
+    rented->_followsDragOf.Reset();
+    rented->SetActive(true);
+    return *rented;
+}
+
+FreeCellView& FreeCellView::RentForDrag(const ItemCellView& source) {
+    for (FreeCellView* cell : PoolCells()) {
+        if (cell->_followsDragOf.Get() == &source) {
+            cell->_followsDragOf.Reset();
+        }
+    }
+    FreeCellView& rented = RentForFlight(&source);
+    rented._followsDragOf = &source;
+    return rented;
+}
+
+FreeCellView* FreeCellView::DragCellOf(const ItemCellView& source) {
+    for (FreeCellView* cell : PoolCells()) {
+        if (cell->_followsDragOf.Get() == &source) {
+            return cell;
+        }
+    }
+    return nullptr;
+}
+
+bool FreeCellView::Carries(const ItemCellView& cell) {
+    for (FreeCellView* pooled : PoolCells()) {
+        if (pooled->_carrying.Get() == &cell && !pooled->Idle()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<FreeCellView*> FreeCellView::PoolCells() {
+    std::vector<FreeCellView*> cells{this};
+    for (const auto& copy : _copies) {
+        if (copy) {
+            cells.push_back(copy.Get());
+        }
+    }
+    return cells;
 }
 
 }  // namespace Game::Code::Ui

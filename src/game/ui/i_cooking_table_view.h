@@ -21,10 +21,15 @@ public:
     // The first ingredient cell holding this very ingredient object, or ItemCellViewInfo::Empty.
     virtual ItemCellView::ItemCellViewInfo GetIngredientCell(
         const Settings::IIngredient* ingredient) const = 0;
-    // The first empty ingredient cell, or ItemCellViewInfo::Empty.
+    // The first empty ingredient cell that no item on its way has reserved, or ItemCellViewInfo::Empty.
     virtual ItemCellView::ItemCellViewInfo GetEmptyCell() const = 0;
-    // A tool always; an ingredient while some table cell is empty.
+    // A tool always; an ingredient while some table cell is empty and not reserved.
     virtual bool CanReceiveIngredient(const Settings::IIngredient* ingredient) const = 0;
+    // Holds ingredient cell `ingredientCellIndex` for an item flying to it: the lookups count it as
+    // taken until ReleaseCell, so quick taps each get a cell of their own. Throws std::out_of_range.
+    virtual void ReserveCell(int ingredientCellIndex) = 0;
+    // Ends one reservation of the cell (when its item lands, or its flight is given up).
+    virtual void ReleaseCell(int ingredientCellIndex) = 0;
 };
 
 }  // namespace Game::Ui

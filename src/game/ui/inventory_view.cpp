@@ -262,7 +262,8 @@ void InventoryView::OnTakeResultAwaitingStatus(const Events::Ui::TakeResultAwait
 }
 
 void InventoryView::OnCellClick(ItemCellView& cell) {
-    if (!_interactable) {
+    // An item already travelling (tapped a moment ago, or dragged by another finger) is left to land.
+    if (!_interactable || _freeCell->Carries(cell)) {
         return;
     }
     if (!cell.Ghostly()) {
@@ -282,16 +283,17 @@ void InventoryView::OnCellClick(ItemCellView& cell) {
         }
         start = onTable.Cell->GetPosition();
     }
-    _freeCell->Assign(ingredient);
+    Code::Ui::FreeCellView& flight = _freeCell->RentForFlight(&cell);
+    flight.Assign(ingredient);
     Platform::ObjectRef<InventoryView> self(this);
-    _freeCell->Move(start, cell.GetPosition(), FLIGHT_TIME, [self, ingredient] {
-        if (!self) {
-            return;
+    Platform::ObjectRef<Code::Ui::FreeCellView> flightRef(&flight);
+    flight.Move(start, cell.GetPosition(), FLIGHT_TIME, [self, flightRef, ingredient] {
+        if (flightRef) {
+            flightRef->SetActive(false);
         }
-        if (self->_freeCell) {
-            self->_freeCell->SetActive(false);
+        if (self) {
+            self->_uiMessenger->RaiseEvent(Events::Ui::PutIngredientToInventoryRequest(ingredient));
         }
-        self->_uiMessenger->RaiseEvent(Events::Ui::PutIngredientToInventoryRequest(ingredient));
     });
 }
 
@@ -306,64 +308,70 @@ void InventoryView::TryAddIngredientToTable(ItemCellView& cell) {
     if (ingredient->IsTool()) {
         target = _cookingTableView->ToolCellWorldPosition();
     } else {
+        // The cell is taken at the tap: items still in the air hold theirs, so each tap gets its own.
         info = _cookingTableView->GetEmptyCell();
         if (info.Cell == nullptr) {
-            // The model has room but the view shows none (its cells are being cleared): nothing to do.
             return;
         }
+        _cookingTableView->ReserveCell(info.Index);
         target = info.Cell->GetPosition();
     }
     cell.SetSemighostly(true);
-    _freeCell->SetActive(true);
-    _freeCell->SetPosition(start);
-    _freeCell->Assign(ingredient);
+    Code::Ui::FreeCellView& flight = _freeCell->RentForFlight(&cell);
+    flight.SetPosition(start);
+    flight.Assign(ingredient);
     Platform::ObjectRef<InventoryView> self(this);
     Platform::ObjectRef<ItemCellView> source(&cell);
+    Platform::ObjectRef<Code::Ui::FreeCellView> flightRef(&flight);
     const int index = info.Index;
-    _tweenManager->Move(_freeCell->GetTransform(), target, FLIGHT_TIME)
-        .OnComplete([self, source, ingredient, index] {
-            if (!self) {
-                return;
-            }
-            self->_uiMessenger->RaiseEvent(Events::Ui::AddIngredientToTableRequest(ingredient, index));
-            if (self->_freeCell) {
-                self->_freeCell->SetActive(false);
-            }
-            if (source && !source->Ghostly()) {
-                source->SetSemighostly(false);
-            }
-        });
+    flight.Move(start, target, FLIGHT_TIME, [self, source, flightRef, ingredient, index] {
+        if (flightRef) {
+            flightRef->SetActive(false);
+        }
+        if (!self) {
+            return;
+        }
+        if (index >= 0) {
+            self->_cookingTableView->ReleaseCell(index);
+        }
+        self->_uiMessenger->RaiseEvent(Events::Ui::AddIngredientToTableRequest(ingredient, index));
+        if (source && !source->Ghostly() && self->_interactable) {
+            source->SetSemighostly(false);
+        }
+    });
 }
 
 void InventoryView::OnCellDragBegin(ItemCellView& cell) {
-    if (!_interactable || cell.Ghostly()) {
+    if (!_interactable || cell.Ghostly() || _freeCell->Carries(cell)) {
         return;
     }
     FindCellAndMark(cell.Ingredient(), true, true);
-    _freeCell->Assign(cell.Ingredient());
-    _freeCell->SetActive(true);
-    _dragSource = &cell;
+    _freeCell->RentForDrag(cell).Assign(cell.Ingredient());
 }
 
-void InventoryView::OnCellDrag(ItemCellView& /*cell*/, const Platform::Vector2& screenPosition) {
+void InventoryView::OnCellDrag(ItemCellView& cell, const Platform::Vector2& screenPosition) {
     if (!_interactable) {
         return;
     }
-    _freeCell->SetPosition(_cameraPositionService->ScreenTo3dPosition(screenPosition));
+    if (Code::Ui::FreeCellView* dragged = _freeCell->DragCellOf(cell)) {
+        dragged->SetPosition(_cameraPositionService->ScreenTo3dPosition(screenPosition));
+    }
 }
 
 void InventoryView::OnCellDragEnd(ItemCellView& cell, IItemCellDragCatcher* catcher) {
-    const bool draggedFromHere = _dragSource.Get() == &cell;
-    _dragSource.Reset();
+    Code::Ui::FreeCellView* dragged = _freeCell->DragCellOf(cell);
+    if (dragged == nullptr || !dragged->GetSceneObject().ActiveSelf()) {
+        // The drag was refused at its start: nothing follows the finger.
+        return;
+    }
     if (cell.Ghostly() || cell.IsEmpty()) {
+        dragged->SetActive(false);
         return;
     }
     if (!_interactable) {
         // The view turned passive during the drag (a result appeared): bring the shown item home without
         // touching the looks, which the passive view greys.
-        if (draggedFromHere) {
-            _taskScope->Start(FlyHome(&cell, false));
-        }
+        FlyHome(*dragged, cell, false);
         return;
     }
     if (catcher != nullptr && catcher->ScreenAreaType() != ScreenAreaType::Inventory) {
@@ -374,31 +382,30 @@ void InventoryView::OnCellDragEnd(ItemCellView& cell, IItemCellDragCatcher* catc
         }
         // A ghostly table cell ignores drops: the item goes home as from a drop over nothing.
     }
-    _taskScope->Start(FlyHome(&cell, true));
+    FlyHome(*dragged, cell, true);
 }
 
-Platform::Task InventoryView::FlyHome(Platform::ObjectRef<ItemCellView> cell, bool restoreLook) {
+void InventoryView::FlyHome(Code::Ui::FreeCellView& flight, ItemCellView& cell, bool restoreLook) {
     Platform::ObjectRef<InventoryView> self(this);
-    if (!_freeCell || !cell) {
-        co_return;
-    }
-    co_await _tweenManager->Move(_freeCell->GetTransform(), cell->GetPosition(), FLIGHT_TIME);
-    if (!self) {
-        co_return;
-    }
-    if (restoreLook && cell && !cell->Ghostly() && _interactable) {
-        cell->SetSemighostly(false);
-    }
-    if (_freeCell) {
-        _freeCell->SetActive(false);
-    }
+    Platform::ObjectRef<ItemCellView> cellRef(&cell);
+    Platform::ObjectRef<Code::Ui::FreeCellView> flightRef(&flight);
+    flight.Move(flight.GetPosition(), cell.GetPosition(), FLIGHT_TIME,
+                [self, cellRef, flightRef, restoreLook] {
+                    if (flightRef) {
+                        flightRef->SetActive(false);
+                    }
+                    if (self && restoreLook && cellRef && !cellRef->Ghostly() && self->_interactable) {
+                        cellRef->SetSemighostly(false);
+                    }
+                });
 }
 
 Platform::Task InventoryView::RestoreLookAfterTableDrop(Platform::ObjectRef<ItemCellView> cell) {
     Platform::ObjectRef<InventoryView> self(this);
-    Platform::ObjectRef<Code::Ui::FreeCellView> freeCell = _freeCell;
-    co_await Platform::WaitUntil(
-        [freeCell] { return !freeCell || !freeCell->GetSceneObject().ActiveSelf(); });
+    Platform::ObjectRef<Code::Ui::FreeCellView> pool = _freeCell;
+    // The catcher takes the drag's cell on after this handler; once nothing carries the item any
+    // more, an item that did not reach the table looks available again.
+    co_await Platform::WaitUntil([pool, cell] { return !pool || !cell || !pool->Carries(*cell); });
     if (!self || !cell) {
         co_return;
     }

@@ -109,9 +109,9 @@ private:
     void OnAddIngredientToTableRequest(const Events::Ui::AddIngredientToTableRequest& evnt);
     void OnTakeResultAwaitingStatus(const Events::Ui::TakeResultAwaitingStatusEvent& evnt);
 
-    // Flies the free cell back to `cell` and hides it; with `restoreLook`, the item looks available
-    // again unless it lies on the table by then.
-    Platform::Task FlyHome(Platform::ObjectRef<ItemCellView> cell, bool restoreLook);
+    // Flies `flight` back to `cell` and hides it; with `restoreLook`, the item looks available again
+    // unless it lies on the table by then.
+    void FlyHome(Code::Ui::FreeCellView& flight, ItemCellView& cell, bool restoreLook);
     // After a drop handed to the table: once no item travels any more, an item that did not reach the
     // table looks available again.
     Platform::Task RestoreLookAfterTableDrop(Platform::ObjectRef<ItemCellView> cell);
@@ -138,8 +138,6 @@ private:
     Platform::TweenManager* _tweenManager = nullptr;
     Platform::TaskScope* _taskScope = nullptr;
 
-    // The cell whose drag showed the free cell, until that drag ends.
-    Platform::ObjectRef<ItemCellView> _dragSource;
     bool _startedBeforeConstruct = false;
     // Tools that found no cell in the tool row, reported once each.
     std::unordered_set<std::string> _toolsWithoutCell;

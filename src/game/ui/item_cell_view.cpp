@@ -241,10 +241,40 @@ void ItemCellView::OnBeginDrag(Platform::PointerEventData& eventData) {
         Platform::ExecuteEvents::Execute<Platform::IBeginDragHandler>(_parentToSendEvents.Get(), eventData);
         return;
     }
+    // One item follows one finger: a second finger's drag, on this cell or another, is ignored to
+    // its end. A ghostly or empty cell's drag moves no item but still ends and reaches its catcher.
+    if ((_cellWithItemDrag != nullptr && _cellWithItemDrag != this) || _dragPointer.has_value()) {
+        return;
+    }
+    _dragPointer = eventData.PointerId();
     if (_ghostly || IsEmpty()) {
         return;
     }
+    _cellWithItemDrag = this;
     _onCellDragBegin.Raise(*this);
+}
+
+bool ItemCellView::IsDragOf(const Platform::PointerEventData& eventData) const {
+    return _dragPointer == eventData.PointerId();
+}
+
+void ItemCellView::EndItemDrag() {
+    _dragPointer.reset();
+    if (_cellWithItemDrag == this) {
+        _cellWithItemDrag = nullptr;
+    }
+}
+
+ItemCellView::~ItemCellView() {
+    EndItemDrag();
+}
+
+void ItemCellView::OnDisable() {
+    // A hidden cell hears no more of its finger: its drag ends here, as a drop over nothing.
+    if (_dragPointer.has_value()) {
+        EndItemDrag();
+        _onCellDragEnd.Raise(*this, nullptr);
+    }
 }
 
 void ItemCellView::OnDrag(Platform::PointerEventData& eventData) {
@@ -255,7 +285,7 @@ void ItemCellView::OnDrag(Platform::PointerEventData& eventData) {
         Platform::ExecuteEvents::Execute<Platform::IDragHandler>(_parentToSendEvents.Get(), eventData);
         return;
     }
-    if (_ghostly || IsEmpty()) {
+    if (_ghostly || IsEmpty() || !IsDragOf(eventData)) {
         return;
     }
     _onCellDrag.Raise(*this, eventData.Position());
@@ -263,6 +293,12 @@ void ItemCellView::OnDrag(Platform::PointerEventData& eventData) {
 
 void ItemCellView::OnEndDrag(Platform::PointerEventData& eventData) {
     RequireConstructed("an end-drag");
+    if (!IsDragOf(eventData)) {
+        // Not the drag that moves this cell's item (another finger's, or one refused at its start).
+        SetInteractable(true);
+        return;
+    }
+    EndItemDrag();
     IItemCellDragCatcher* catcher = nullptr;
     if (Platform::SceneObject* under = eventData.ObjectUnderPointer()) {
         catcher = under->GetComponentInParent<IItemCellDragCatcher>();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -66,7 +67,7 @@ public:
     ItemCellView() = default;
     // A copy takes the scene data only: no subscribers, no set-up, an empty neutral state.
     ItemCellView(const ItemCellView& other);
-    ~ItemCellView() override = default;
+    ~ItemCellView() override;
 
     // --- Scene data ---------------------------------------------------------------------------------
 
@@ -165,11 +166,16 @@ public:
     // makes the cell interactable again.
     void OnEndDrag(Platform::PointerEventData& eventData) override;
 
+    // Ends the item drag of a cell that is hidden while a finger moves it.
+    void OnDisable() override;
+
     // Retargets the scene data into a copied tree.
     void RemapReferences(const Platform::CloneMap& map) override;
 
 private:
     void Construct(CameraPositionService& cameraPositionService, const Settings::GameSettings& gameSettings);
+    bool IsDragOf(const Platform::PointerEventData& eventData) const;
+    void EndItemDrag();
     void ShowGhostStatus(bool ghostlyVisual, bool semighostly);
     std::vector<Platform::ObjectRef<Platform::Graphic>> CollectRaycastTargets() const;
     std::vector<Platform::ObjectRef<Platform::Image>> CollectImages() const;
@@ -203,6 +209,10 @@ private:
     bool _ghostly = false;
     bool _sendDragEventsToParent = false;
     Ui::ScreenAreaType _screenAreaType = Ui::ScreenAreaType::Unknown;
+    // The finger whose drag started on this cell; while it moves the cell's item, the cell is
+    // _cellWithItemDrag, the only one.
+    std::optional<std::int64_t> _dragPointer;
+    static inline ItemCellView* _cellWithItemDrag = nullptr;
 
     ItemCellEvent<ItemCellView&> _onCellDragBegin;
     ItemCellEvent<ItemCellView&, const Platform::Vector2&> _onCellDrag;

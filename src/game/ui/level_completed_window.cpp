@@ -1,5 +1,6 @@
 #include "game/ui/level_completed_window.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -14,9 +15,14 @@ LevelCompletedWindow::LevelCompletedWindow(const LevelCompletedWindow& other)
     : CopyableComponent(other),
       _okButton(other._okButton),
       _levelNumText(other._levelNumText),
-      _completedRecipeCells(other._completedRecipeCells) {}
+      _completedRecipeCells(other._completedRecipeCells),
+      _levelPart(other._levelPart),
+      _endingPart(other._endingPart),
+      _dishesDiscoveredText(other._dishesDiscoveredText),
+      _levelsCompletedText(other._levelsCompletedText) {}
 
 void LevelCompletedWindow::InjectFrom(const Platform::DiContainer& container) {
+    SetKnownRecipes(container.TryResolve<RecipeLibrarySystem::KnownRecipesLibrary>());
     Construct(container.Resolve<Events::Level::LevelMessenger>(), container.Resolve<Misc::PlayerProfile>(),
               container.Resolve<Settings::Ingredients>(), container.Resolve<Platform::TweenManager>(),
               container.Resolve<Platform::SceneLoader>());
@@ -41,23 +47,61 @@ void LevelCompletedWindow::Construct(Events::Level::LevelMessenger& levelMesseng
     _sceneLoader = &sceneLoader;
     _levelCompletedSubscription = levelMessenger.Subscribe(this, &LevelCompletedWindow::OnLevelCompleted);
     _okClickSubscription = _okButton->OnClick().AddListener([this] { OkClicked(); });
+    _cellSlots.clear();
+    for (const auto& cell : _completedRecipeCells) {
+        _cellSlots.push_back(cell ? cell->GetTransform().LocalPosition() : Platform::Vector3{0.0f});
+    }
     Hide();
 }
 
 void LevelCompletedWindow::OnLevelCompleted(const Events::Level::LevelCompletedEvent& evnt) {
     Show();
     _popUp.Play(*_tweens, GetTransform(), APPEAR_DURATION, Platform::TweenManager::DEFAULT_EASE);
-    // The profile advances only on OK, so this is the number of the level that follows (not wrapped).
-    _levelNumText->SetText(LevelCaptionView::Format(_playerProfile->CurrentLevelNum() + 1));
+    // The profile advances only on OK: this is the level that follows, level 1 after the last one.
+    const int finished = _playerProfile->CurrentLevelNum();
+    const int levels = _playerProfile->LevelsCount();
+    const bool last = finished >= levels;
+    _levelNumText->SetText(LevelCaptionView::Format(last ? 1 : finished + 1));
+    ShowEnding(last && _endingPart);
+    if (last && _levelsCompletedText) {
+        _levelsCompletedText->SetText(std::to_string(levels) + (levels == 1 ? " level" : " levels") +
+                                      " completed");
+    }
+    if (last && _dishesDiscoveredText) {
+        const std::size_t dishes = _knownRecipes != nullptr ? _knownRecipes->KnownRecipes().Count() : 0;
+        _dishesDiscoveredText->SetText(std::to_string(dishes) + (dishes == 1 ? " dish" : " dishes") +
+                                       " discovered");
+    }
     static const std::vector<std::string> NO_GOALS;
-    const std::vector<std::string>& goals =
-        evnt.Level != nullptr ? evnt.Level->QuestResultIngredients() : NO_GOALS;
+    ShowGoals(evnt.Level != nullptr ? evnt.Level->QuestResultIngredients() : NO_GOALS);
+}
+
+void LevelCompletedWindow::ShowEnding(bool ending) {
+    if (_levelPart) {
+        _levelPart->SetActive(!ending);
+    }
+    if (_endingPart) {
+        _endingPart->SetActive(ending);
+    }
+}
+
+void LevelCompletedWindow::ShowGoals(const std::vector<std::string>& goals) {
+    // The shown cells take the places of the row's last ones, shifted back by half the gap they leave,
+    // so that a row laid out with even spacing stays centred.
+    const std::size_t shown = std::min(goals.size(), _completedRecipeCells.size());
+    const Platform::Vector3 shift = shown == 0 || _cellSlots.size() != _completedRecipeCells.size()
+                                        ? Platform::Vector3{0.0f}
+                                        : (_cellSlots.back() - _cellSlots[shown - 1]) * 0.5f;
     for (std::size_t i = 0; i < _completedRecipeCells.size(); ++i) {
         ItemCellView* cell = _completedRecipeCells[i].Get();
         if (cell == nullptr) {
             continue;
         }
-        cell->Assign(i < goals.size() ? _ingredients->GetIngredient(goals[i]) : nullptr);
+        cell->Assign(i < shown ? _ingredients->GetIngredient(goals[i]) : nullptr);
+        cell->SetActive(i < shown);
+        if (i < _cellSlots.size()) {
+            cell->GetTransform().SetLocalPosition(_cellSlots[i] + shift);
+        }
     }
 }
 
@@ -92,6 +136,10 @@ void LevelCompletedWindow::RemapReferences(const Platform::CloneMap& map) {
     for (auto& cell : _completedRecipeCells) {
         map.Remap(cell);
     }
+    map.Remap(_levelPart);
+    map.Remap(_endingPart);
+    map.Remap(_dishesDiscoveredText);
+    map.Remap(_levelsCompletedText);
 }
 
 }  // namespace Game::Ui

@@ -1,14 +1,17 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "game/events/level_messenger.h"
 #include "game/misc/player_profile.h"
+#include "game/recipe_library/known_recipes_library.h"
 #include "game/settings/ingredients.h"
 #include "game/ui/item_cell_view.h"
 #include "game/ui/pop_up_animation.h"
 #include "platform/injection/lifecycle.h"
+#include "platform/math/vector.h"
 #include "platform/reactive/subscription.h"
 #include "platform/scene/component.h"
 #include "platform/scene/object_ref.h"
@@ -20,7 +23,9 @@
 namespace Game::Ui {
 
 // Shown when every goal of the level is reached: the finished level's goals and the number of the
-// level that follows. Its OK advances the profile and rebuilds the main scene for the next level.
+// level that follows. After the last level it is the ending instead: every dish cooked, how many
+// dishes were discovered and levels completed, and play goes on from level 1. Its OK advances the
+// profile and rebuilds the main scene for the next level.
 class LevelCompletedWindow final : public Platform::CopyableComponent<LevelCompletedWindow>,
                                    public Platform::IInjectable {
 public:
@@ -42,8 +47,12 @@ public:
     // Construct with the collaborators and the engine services of the container.
     void InjectFrom(const Platform::DiContainer& container) override;
 
-    // Pops the window up with the next level's number and the finished level's goals in the cells (in
-    // goal order; cells beyond the goals are emptied, goals beyond the cells are not shown).
+    // Counts the dishes the ending reports; without it the ending shows no count of dishes.
+    void SetKnownRecipes(const RecipeLibrarySystem::KnownRecipesLibrary* library) { _knownRecipes = library; }
+
+    // Pops the window up with the next level's number (1 after the last level, which shows the ending
+    // part) and the finished level's goals in the cells, in goal order: one shown cell per goal,
+    // centred on the cells' row; goals beyond the cells are not shown.
     void OnLevelCompleted(const Events::Level::LevelCompletedEvent& evnt);
     // Raises AfterResultShowEvent for the finished level, advances the profile and asks for the main
     // scene to be unloaded and then loaded again. Only the first confirmation counts: the window stays
@@ -59,16 +68,32 @@ public:
         return _completedRecipeCells;
     }
     void SetCompletedRecipeCells(const std::vector<ItemCellView*>& cells);
+    // Optional: shown after an ordinary level, and after the last one, respectively.
+    void SetLevelPart(Platform::SceneObject* part) { _levelPart = part; }
+    void SetEndingPart(Platform::SceneObject* part) { _endingPart = part; }
+    // Optional: the ending's "N dishes discovered" and "N levels completed" lines.
+    void SetDishesDiscoveredText(Platform::Text* text) { _dishesDiscoveredText = text; }
+    void SetLevelsCompletedText(Platform::Text* text) { _levelsCompletedText = text; }
+    bool ShowsEnding() const { return _endingPart && _endingPart->ActiveSelf(); }
 
     void RemapReferences(const Platform::CloneMap& map) override;
 
 private:
     void Hide() const;
     void Show() const;
+    void ShowGoals(const std::vector<std::string>& goals);
+    void ShowEnding(bool ending);
 
     Platform::ObjectRef<Platform::Button> _okButton;
     Platform::ObjectRef<Platform::Text> _levelNumText;
     std::vector<Platform::ObjectRef<ItemCellView>> _completedRecipeCells;
+    Platform::ObjectRef<Platform::SceneObject> _levelPart;
+    Platform::ObjectRef<Platform::SceneObject> _endingPart;
+    Platform::ObjectRef<Platform::Text> _dishesDiscoveredText;
+    Platform::ObjectRef<Platform::Text> _levelsCompletedText;
+    // The cells' places in the layout, which a shorter goal list centres.
+    std::vector<Platform::Vector3> _cellSlots;
+    const RecipeLibrarySystem::KnownRecipesLibrary* _knownRecipes = nullptr;
     Misc::PlayerProfile* _playerProfile = nullptr;
     const Settings::Ingredients* _ingredients = nullptr;
     Events::Level::LevelMessenger* _levelMessenger = nullptr;

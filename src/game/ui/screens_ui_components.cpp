@@ -23,6 +23,10 @@ void ReadLevelCompletedWindow(LevelCompletedWindow& window, ComponentProperties&
     window.SetOkButton(&properties.GetRequiredRef<Platform::Button>("okButton"));
     window.SetLevelNumText(&properties.GetRequiredRef<Platform::Text>("levelNumText"));
     window.SetCompletedRecipeCells(properties.GetRefs<ItemCellView>("completedRecipeCells"));
+    window.SetLevelPart(properties.GetRef<Platform::SceneObject>("levelPart"));
+    window.SetEndingPart(properties.GetRef<Platform::SceneObject>("endingPart"));
+    window.SetDishesDiscoveredText(properties.GetRef<Platform::Text>("dishesDiscoveredText"));
+    window.SetLevelsCompletedText(properties.GetRef<Platform::Text>("levelsCompletedText"));
 }
 
 void ReadNewRecipeWindow(NewRecipeWindow& window, ComponentProperties& properties) {

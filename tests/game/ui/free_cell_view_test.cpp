@@ -50,11 +50,39 @@ TEST(FreeCellViewTest, AFlightIgnoresPointerMovesAndRunsItsCompletionAtTheEnd) {
     EXPECT_FALSE(freeCell.IsInMoving()) << "a flight without completion ends as well";
 }
 
+TEST(FreeCellViewTest, EveryFlightAndDragRentsACellOfItsOwnWhichIsReusedOnceHidden) {
+    PlayField field({"tomato", "onion"});
+    Code::Ui::FreeCellView& pool = *field.freeCell;
+    ItemCellView& source = *field.tableCells[0];
+    Code::Ui::FreeCellView& first = pool.RentForFlight(nullptr);
+    EXPECT_EQ(&first, &pool) << "an idle scene free cell serves first";
+    first.Move(Vector3{0.0f, 0.0f, 100.0f}, Vector3{200.0f, 400.0f, 100.0f}, 0.25f, nullptr);
+    Code::Ui::FreeCellView& dragged = pool.RentForDrag(source);
+    ASSERT_NE(&dragged, &first) << "a flying cell is not handed out again";
+    EXPECT_EQ(pool.DragCellOf(source), &dragged);
+    EXPECT_TRUE(pool.Carries(source));
+    const Vector2 over = field.At(*field.tableCells[1]);
+    dragged.SetPosition(Vector3{over.x, over.y, 100.0f});
+    EXPECT_EQ(field.events.Raycast(field.Pixel(over)).object.Get(), &field.tableCells[1]->GetSceneObject())
+        << "a copy is never found under the pointer either";
+
+    dragged.Move(dragged.GetPosition(), Vector3{0.0f}, 0.25f, nullptr);
+    EXPECT_EQ(pool.DragCellOf(source), nullptr) << "a flight takes the drag's cell over";
+    field.RunFor(0.3);
+    first.SetActive(false);
+    dragged.SetActive(false);
+    EXPECT_FALSE(pool.Carries(source));
+    EXPECT_EQ(&pool.RentForFlight(nullptr), &pool);
+    EXPECT_EQ(&pool.RentForFlight(nullptr), &dragged) << "hidden copies are reused, not multiplied";
+    EXPECT_EQ(pool.PoolCells().size(), 2u);
+}
+
 TEST(FreeCellViewTest, AFreeCellThatWasNotInjectedRefusesToFly) {
     PlayField field({});
     Code::Ui::FreeCellView& second = Code::Ui::FreeCellView::CreateFreeCell(
         *field.freeCellTemplate->GetComponent<Code::Ui::FreeCellView>(), field.canvasObject->GetTransform());
     EXPECT_THROW(second.Move(Vector3{0.0f}, Vector3{1.0f}, 0.25f, nullptr), std::logic_error);
+    EXPECT_THROW(second.RentForFlight(nullptr), std::logic_error);
 }
 
 TEST(HintServiceTest, AHintIsAnInformationLine) {

@@ -41,6 +41,8 @@ public:
         return ItemCellView::ItemCellViewInfo::Empty;
     }
     bool CanReceiveIngredient(const Settings::IIngredient*) const override { return false; }
+    void ReserveCell(int) override {}
+    void ReleaseCell(int) override {}
 };
 
 class InventoryTemplatesTest : public ::testing::Test {

@@ -74,11 +74,30 @@ TEST_P(LevelCompletedWindowLevelCountTest, OkAdvancesTheProfileAndRebuildsTheMai
     Use("brine");
     RunFor(0.5);
     ASSERT_TRUE(Shown());
-    EXPECT_EQ(Get<Platform::Text>(std::string(WINDOW) + "/Card/LevelCaption").GetText(), "# 6");
+    // After the last level the window is the ending, and the caption promises level 1, not one past it.
+    const bool ending = GetParam().indexAfter == 0;
+    EXPECT_EQ(Get<Platform::Text>(std::string(WINDOW) + "/Card/LevelCaption").GetText(),
+              "# " + std::to_string(GetParam().indexAfter + 1));
+    EXPECT_EQ(Window().ShowsEnding(), ending);
+    EXPECT_EQ(Node(std::string(WINDOW) + "/Card/LevelPart").ActiveSelf(), !ending);
+    if (ending) {
+        EXPECT_EQ(Get<Platform::Text>(std::string(WINDOW) + "/Card/EndingPart/EndingTitle").GetText(),
+                  "Every dish cooked!");
+        EXPECT_EQ(
+            Get<Platform::Text>(std::string(WINDOW) + "/Card/EndingPart/Summary/LevelsCompleted").GetText(),
+            "5 levels completed");
+        EXPECT_THAT(
+            Get<Platform::Text>(std::string(WINDOW) + "/Card/EndingPart/Summary/DishesDiscovered").GetText(),
+            ::testing::MatchesRegex("[1-9][0-9]* dishes discovered"));
+    }
     EXPECT_EQ(CellItem(0), catalog->Item("salad"));
     EXPECT_EQ(CellItem(1), catalog->Item("soup"));
     EXPECT_EQ(CellItem(2), catalog->Item("salt"));
     EXPECT_EQ(CellItem(3), nullptr) << "three goals leave the fourth cell empty";
+    EXPECT_FALSE(Window().CompletedRecipeCells()[3]->GetSceneObject().ActiveSelf())
+        << "one dish slot per goal";
+    EXPECT_FLOAT_EQ(Window().CompletedRecipeCells()[1]->GetTransform().LocalPosition().x, 0.0f)
+        << "three slots are centred on the row";
     RunFor(0.2);
     EXPECT_FLOAT_EQ(Node(WINDOW).GetTransform().LocalScale().x, 1.0f);
 
@@ -122,7 +141,7 @@ TEST_F(LevelCompletedWindowTest, GoalsBeyondTheCellsAreLeftOutAndUnknownGoalsGiv
     EXPECT_EQ(CellItem(2), catalog->Item("onion"));
     EXPECT_EQ(CellItem(3), catalog->Item("water"));
     EXPECT_EQ(Get<Platform::Text>(std::string(WINDOW) + "/Card/LevelCaption").GetText(), "# 2");
-    Tap(Node("Canvas/Safe/LevelCompletedWindow/Card/Title"));
+    Tap(Node("Canvas/Safe/LevelCompletedWindow/Card/LevelPart/Title"));
     EXPECT_EQ(FieldClicks(), 0) << "the backdrop keeps the play field from the pointer";
 }
 

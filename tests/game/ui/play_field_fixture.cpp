@@ -18,7 +18,8 @@ TableStub::TableStub(CookingSystem::CookingTable& table, Events::Ui::UiMessenger
       _uiMessenger(uiMessenger),
       _ingredientCells(std::move(ingredientCells)),
       _toolCell(toolCell),
-      _resultCell(resultCell) {
+      _resultCell(resultCell),
+      _reservations(_ingredientCells.size(), 0) {
     _takeOffSubscription = uiMessenger.Subscribe(this, &TableStub::OnTakeOff);
     _putSubscription = uiMessenger.Subscribe(this, &TableStub::OnPut);
     _replaced = table.Ingredients().ObserveReplace().Subscribe(
@@ -38,16 +39,19 @@ void TableStub::WatchCells(Code::Ui::FreeCellView& freeCell,
                 return;
             }
             dragged.SetVisible(false);
-            free->Assign(dragged.Ingredient());
-            free->SetActive(true);
+            free->RentForDrag(dragged).Assign(dragged.Ingredient());
         }));
         _cellSubscriptions.push_back(cell.OnCellDrag().Subscribe(
-            [free, &cameraPositionService](ItemCellView&, const Vector2& screenPosition) {
-                free->SetPosition(cameraPositionService.ScreenTo3dPosition(screenPosition));
+            [free, &cameraPositionService](ItemCellView& dragged, const Vector2& screenPosition) {
+                if (Code::Ui::FreeCellView* shown = free->DragCellOf(dragged)) {
+                    shown->SetPosition(cameraPositionService.ScreenTo3dPosition(screenPosition));
+                }
             }));
         _cellSubscriptions.push_back(
             cell.OnCellDragEnd().Subscribe([free](ItemCellView& dragged, IItemCellDragCatcher*) {
-                free->SetActive(false);
+                if (Code::Ui::FreeCellView* shown = free->DragCellOf(dragged)) {
+                    shown->SetActive(false);
+                }
                 dragged.SetVisible(true);
             }));
     };
@@ -96,7 +100,7 @@ ItemCellViewInfo TableStub::GetNearestCell(const Platform::Vector3& position) co
         const Platform::Vector3 c = _ingredientCells[i]->GetPosition();
         float d =
             (c.x - position.x) * (c.x - position.x) + (c.y - position.y) * (c.y - position.y) + c.z * c.z;
-        if (!_ingredientCells[i]->IsEmpty()) {
+        if (Taken(i)) {
             d += 10000.0f;
         }
         if (d < bestDistance) {
@@ -118,11 +122,24 @@ ItemCellViewInfo TableStub::GetIngredientCell(const Settings::IIngredient* ingre
 
 ItemCellViewInfo TableStub::GetEmptyCell() const {
     for (std::size_t i = 0; i < _ingredientCells.size(); ++i) {
-        if (_ingredientCells[i]->IsEmpty()) {
+        if (!Taken(i)) {
             return ItemCellViewInfo(_ingredientCells[i], static_cast<int>(i));
         }
     }
     return ItemCellViewInfo::Empty;
+}
+
+bool TableStub::Taken(std::size_t index) const {
+    return _reservations[index] > 0 || !_ingredientCells[index]->IsEmpty();
+}
+
+void TableStub::ReserveCell(int index) {
+    ++_reservations.at(static_cast<std::size_t>(index));
+}
+
+void TableStub::ReleaseCell(int index) {
+    int& count = _reservations.at(static_cast<std::size_t>(index));
+    count = count > 0 ? count - 1 : 0;
 }
 
 RequestLog::RequestLog(Events::Ui::UiMessenger& messenger) {

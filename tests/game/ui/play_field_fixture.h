@@ -45,10 +45,13 @@ public:
     ItemCellView::ItemCellViewInfo GetIngredientCell(const Settings::IIngredient* ingredient) const override;
     ItemCellView::ItemCellViewInfo GetEmptyCell() const override;
     bool CanReceiveIngredient(const Settings::IIngredient* ingredient) const override {
-        return _table.CanReceiveIngredient(ingredient);
+        return _table.CanReceiveIngredient(ingredient) && (ingredient->IsTool() || GetEmptyCell().Cell);
     }
+    void ReserveCell(int index) override;
+    void ReleaseCell(int index) override;
 
 private:
+    bool Taken(std::size_t index) const;
     void Refresh();
     void OnPut(const Events::Ui::AddIngredientToTableRequest& evnt);
     void OnTakeOff(const Events::Ui::PutIngredientToInventoryRequest& evnt);
@@ -58,6 +61,7 @@ private:
     std::vector<ItemCellView*> _ingredientCells;
     ItemCellView& _toolCell;
     ItemCellView& _resultCell;
+    std::vector<int> _reservations;
     Tarnel::EventSystem::EventSubscription _putSubscription;
     Tarnel::EventSystem::EventSubscription _takeOffSubscription;
     Platform::Subscription _replaced;
