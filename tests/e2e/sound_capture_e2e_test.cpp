@@ -145,10 +145,13 @@ TEST(SoundCaptureE2eTest, EveryCookAndEveryLevelCompletionIsHeardWithin50Millise
             completed = scope->Container().Resolve<Events::Level::LevelMessenger>().Subscribe(
                 &levelEnd, &StreamMark::OnLevelCompleted);
         });
-        Autoplay::AutoplaySettings settings;
-        settings.levels = 2;
-        Autoplay::Autoplay bot(app, settings, installation.progress);
-        ASSERT_TRUE(bot.Run()) << installation.progress.str();
+        {
+            // The bot hooks the game's frame loop, so it must go before the game closes.
+            Autoplay::AutoplaySettings settings;
+            settings.levels = 2;
+            Autoplay::Autoplay bot(app, settings, installation.progress);
+            ASSERT_TRUE(bot.Run()) << installation.progress.str();
+        }
         result.Dispose();
         completed.Dispose();
         watch.Reset();
