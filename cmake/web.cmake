@@ -1,6 +1,6 @@
 # The phone build: the same layers compiled with Emscripten for the browser, linked into one page
-# (pantrylab.js, pantrylab.wasm and the content as a preloaded data package). The SDL2 family and
-# SQLite come from scripts/build-web-deps.sh, whose prefix is PANTRYLAB_WEB_DEPS; the header-only
+# (pantrylab.js, pantrylab.wasm and the content as a preloaded data package). The SDL2 family,
+# SQLite and utf8proc come from scripts/build-web-deps.sh, whose prefix is PANTRYLAB_WEB_DEPS; the header-only
 # libraries are Debian's.
 set(PANTRYLAB_WEB_DEPS "" CACHE PATH "Prefix of the libraries built for WebAssembly")
 if(NOT EXISTS "${PANTRYLAB_WEB_DEPS}/lib/libSDL2.a")
@@ -20,7 +20,7 @@ find_package(SDL2 REQUIRED CONFIG)
 # The add-on libraries' own CMake files ask for libpng and the like even when their built-in decoders
 # are used, so they are named here directly.
 add_library(pantrylab_web_libraries INTERFACE)
-foreach(library SDL2_image SDL2_ttf SDL2_mixer freetype sqlite3)
+foreach(library SDL2_image SDL2_ttf SDL2_mixer freetype sqlite3 utf8proc)
   target_link_libraries(pantrylab_web_libraries INTERFACE "${PANTRYLAB_WEB_DEPS}/lib/lib${library}.a")
 endforeach()
 

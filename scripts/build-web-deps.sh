@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libraries of the WebAssembly build (SDL2, SDL2_image, SDL2_ttf with FreeType, SDL2_mixer,
-# SQLite) from Debian's source packages, once, into a prefix cached outside the checkout. Prints the
+# SQLite, utf8proc) from Debian's source packages, once, into a prefix cached outside the checkout. Prints the
 # prefix on its last line. The cache key is the versions below plus this script's own hash, so a change
 # to either builds afresh; a finished prefix is reused as it is.
 # The machine's apt configuration is left alone: the deb-src entries and their lists live in a private
@@ -15,6 +15,7 @@ SOURCES=(
   "freetype=2.12.1+dfsg-5+deb12u4"
   "libsdl2-mixer=2.6.2+dfsg-2"
   "sqlite3=3.40.1-2+deb12u2"
+  "utf8proc=2.8.0-1"
 )
 
 script_hash=$(sha256sum "$0" | cut -c1-12)
@@ -83,6 +84,19 @@ build_sqlite() {
     { tail -n 40 "$work/build-sqlite.log" >&2; log "sqlite failed"; return 1; }
 }
 
+build_utf8proc() {
+  log "building utf8proc"
+  local dir
+  dir=$(source_dir utf8proc)
+  # One file (its tables are included from utf8proc_data.c).
+  (mkdir -p "$work/build-utf8proc" && cd "$work/build-utf8proc" &&
+    emcc -O2 -DUTF8PROC_STATIC -I"$dir" -c "$dir/utf8proc.c" -o utf8proc.o > ../build-utf8proc.log 2>&1 &&
+    emar rcs libutf8proc.a utf8proc.o &&
+    mkdir -p "$prefix/include" "$prefix/lib" && cp "$dir/utf8proc.h" "$prefix/include/" &&
+    cp libutf8proc.a "$prefix/lib/") ||
+    { tail -n 40 "$work/build-utf8proc.log" >&2; log "utf8proc failed"; return 1; }
+}
+
 build_image() {
   cmake_lib sdl2-image "$(source_dir libsdl2-image)" -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF \
     -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=ON \
@@ -104,11 +118,12 @@ build_mixer() {
     -DSDL2MIXER_CMD=OFF
 }
 
-# SDL2 first (the other three build on it), FreeType and SQLite beside it. A failure stops the rest.
+# SDL2 first (the other three build on it), FreeType, SQLite and utf8proc beside it. A failure stops the rest.
 trap 'jobs -p | xargs -r kill 2>/dev/null' EXIT
 start=$SECONDS
 pids=()
 build_sqlite & pids+=($!)
+build_utf8proc & pids+=($!)
 build_freetype & freetype_pid=$!
 build_sdl2
 wait "$freetype_pid"
