@@ -2,9 +2,14 @@
 
 #include <sqlite3.h>
 
+#include "platform/core/threads.h"
+
 namespace Platform {
 
 WalCheckpointer::WalCheckpointer(const std::filesystem::path& file, int pages) : _pages(pages) {
+    if constexpr (!HAS_WORKER_THREADS) {
+        return;
+    }
     sqlite3* raw = nullptr;
     sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
     _connection.reset(raw);
@@ -19,10 +24,17 @@ WalCheckpointer::~WalCheckpointer() {
         _stopping = true;
     }
     _wake.notify_all();
-    _thread.join();
+    if (_thread.joinable()) {
+        _thread.join();
+    }
 }
 
 void WalCheckpointer::Watch(sqlite3* writer) {
+    if constexpr (!HAS_WORKER_THREADS) {
+        // The writer checkpoints after its own commits, passively, at the same size.
+        sqlite3_wal_autocheckpoint(writer, _pages);
+        return;
+    }
     sqlite3_wal_hook(writer, &WalCheckpointer::OnCommit, this);
 }
 

@@ -14,10 +14,11 @@ namespace Platform {
 // the thread that writes. Once a checkpoint has caught up, the writer's next commit starts the log
 // again from its beginning and cuts the file back to the writer's journal_size_limit, so the log stays
 // small at the game's pace; a burst of commits faster than the disk only grows it until the burst ends.
+// Where there are no worker threads (the browser), the writer checkpoints after its own commits instead.
 class WalCheckpointer {
 public:
     // Opens its connection to `file` (which the writer has open in write-ahead logging mode) and starts
-    // its thread.
+    // its thread, where worker threads are available.
     WalCheckpointer(const std::filesystem::path& file, int pages);
     // Stops the thread; a checkpoint under way ends first.
     ~WalCheckpointer();
