@@ -1,6 +1,7 @@
 #include "game/ui/support/camera_position_service.h"
 
 #include <stdexcept>
+#include <string>
 
 namespace Game {
 namespace {
