@@ -58,12 +58,10 @@ fuzz: deps
 web-deps: deps
 	@scripts/build-web-deps.sh > /dev/null
 
-$(WEB_BUILD_DIR)/CMakeCache.txt: | web-deps
+# Configured on every build: the libraries' prefix changes whenever build-web-deps.sh does.
+web: web-deps
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release \
-		-DPANTRYLAB_WEB_DEPS="$$(scripts/build-web-deps.sh)"
-
-# The static site: $(WEB_BUILD_DIR)/site/ (and the bare SDL2 page beside it, for the budgets).
-web: web-deps $(WEB_BUILD_DIR)/CMakeCache.txt
+		-DPANTRYLAB_WEB_DEPS="$$(scripts/build-web-deps.sh)" > /dev/null
 	$(WEB_ENV) cmake --build $(WEB_BUILD_DIR) -j $(JOBS)
 	scripts/make-web-site.sh $(WEB_BUILD_DIR)
 
