@@ -34,7 +34,7 @@ TEST(EndingE2eTest, TheBotPlaysAcrossTheLastLevelThroughTheEndingIntoLevelOne) {
             endingCaption = window->LevelNumText()->GetText();
         }
     });
-    ASSERT_TRUE(game.PlayLevels(2, 40000)) << game.progress.str();
+    ASSERT_TRUE(game.PlayLevels(2, 40000)) << game.progress.str() << game.bot->Failure();
     EXPECT_TRUE(endingSeen) << "the last level ended without the ending";
     EXPECT_EQ(endingCaption, "# 1");
     EXPECT_EQ(app.SceneScope()->Container().Resolve<Misc::PlayerProfile>().CurrentLevelNum(), 2)

@@ -12,6 +12,7 @@
 #include "app/autoplay/screen_reader.h"
 #include "app/game_application.h"
 #include "game/ui/cooking_table_view.h"
+#include "game/ui/game_header.h"
 #include "game/ui/inventory_view.h"
 #include "game/ui/level_caption_view.h"
 #include "game/ui/level_completed_window.h"
@@ -133,6 +134,18 @@ protected:
             << Describe(Platform::Screen::SafeArea());
     }
 
+    std::vector<std::pair<const Platform::Button*, std::string>> HeaderButtons() const {
+        const auto* header = Screen().Find<Ui::GameHeader>();
+        EXPECT_NE(header, nullptr);
+        if (header == nullptr) {
+            return {};
+        }
+        return {{header->CookbookButton(), "the header's cookbook button"},
+                {header->DailyButton(), "the header's daily-dish button"},
+                {header->HintButton(), "the header's hint button"},
+                {header->SettingsButton(), "the header's settings button"}};
+    }
+
     Platform::Testing::TempDirectory _dataDir;
     std::unique_ptr<GameApplication> _app;
     const Platform::Canvas* _canvas = nullptr;
@@ -177,6 +190,9 @@ TEST_P(LayoutTest, EveryTouchTargetIsFingerSizedAndInsideTheSafeArea) {
     targets.emplace_back(&start->ConfirmButton()->GetSceneObject(), "the start window's button");
     targets.emplace_back(&recipe->OkButton()->GetSceneObject(), "the new-recipe window's OK");
     targets.emplace_back(&completed->OkButton()->GetSceneObject(), "the level-completed window's OK");
+    for (const auto& [button, what] : HeaderButtons()) {
+        targets.emplace_back(&button->GetSceneObject(), what);
+    }
 
     for (const auto& [object, what] : targets) {
         ExpectTouchTarget(*object, what);
@@ -205,6 +221,21 @@ TEST_P(LayoutTest, HeaderTableAndInventoryBandsKeepApartInsideTheSafeArea) {
     }
     EXPECT_TRUE(Inside(RectOf(caption->GetSceneObject()), bands[0].second))
         << "the level caption leaves the header";
+
+    // The header's buttons, its caption and its goal lines each keep their own place on the card.
+    std::vector<std::pair<std::string, Rect>> headerParts{{"the level caption", RectOf(caption->GetSceneObject())},
+                                                          {"the goal lines", RectOf(header->LinesRoot()->GetSceneObject())}};
+    for (const auto& [button, what] : HeaderButtons()) {
+        headerParts.emplace_back(what, RectOf(button->GetSceneObject()));
+    }
+    for (std::size_t i = 0; i < headerParts.size(); ++i) {
+        EXPECT_TRUE(Inside(headerParts[i].second, bands[0].second))
+            << headerParts[i].first << " " << Describe(headerParts[i].second) << " leaves the header";
+        for (std::size_t j = i + 1; j < headerParts.size(); ++j) {
+            EXPECT_FALSE(Overlap(headerParts[i].second, headerParts[j].second))
+                << headerParts[i].first << " overlaps " << headerParts[j].first;
+        }
+    }
 }
 
 TEST_P(LayoutTest, WindowsAreCentredAndFitTheSafeArea) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws the window and panel sprites of content/ui: rounded cards with a soft frame, the rounded
-primary button (white, tinted by its image colour) and the green check mark of the quest panel.
+primary button and the badge disc (white, tinted by their image colour), the header's buttons and the
+green check mark of the quest panel.
 
 A card sprite is drawn at the exact size of the rectangle that shows it, so its corners stay round;
 change the size here together with the template. Run from the repository root, then commit the PNGs:
@@ -16,13 +17,17 @@ CARD = (0xFF, 0xF8, 0xEE)
 FRAME = (0xD9, 0xBF, 0x9C)
 WHITE = (0xFF, 0xFF, 0xFF)
 GREEN = (0x6B, 0xAF, 0x5B)
+BUTTON = (0xF6, 0xE7, 0xD2)
 
 # name: (width, height, corner radius, frame width, fill, frame); a frame width of 0 draws no frame.
 ROUNDED = {
     "start_card": (920, 940, 48, 8, CARD, FRAME),
     "level_completed_card": (980, 1120, 48, 8, CARD, FRAME),
     "new_recipe_card": (1000, 1300, 48, 8, CARD, FRAME),
-    "header_card": (1040, 340, 40, 6, CARD, FRAME),
+    "header_card": (1040, 430, 40, 6, CARD, FRAME),
+    "header_button": (130, 130, 34, 4, BUTTON, FRAME),
+    "header_pill": (280, 130, 34, 4, BUTTON, FRAME),
+    "badge_disc": (56, 56, 28, 0, WHITE, WHITE),
     "primary_button": (620, 150, 56, 0, WHITE, WHITE),
 }
 CHECK_SIZE = 96

@@ -531,7 +531,9 @@ bool Autoplay::ScrollInto(Ui::ItemCellView& cell, const std::string& id) {
         return false;
     }
     float rise = viewport->Center().y - target->Center().y;
-    const float most = viewport->height * 0.6f;
+    // The grid glides on after a quick swipe (about as far again), so one swipe asks for a third of the
+    // viewport at most: the cell then stops inside it instead of shooting past.
+    const float most = viewport->height * 0.3f;
     rise = std::clamp(rise, -most, most);
     if (std::abs(rise) < 1.0f) {
         return false;

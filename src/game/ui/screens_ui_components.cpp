@@ -1,5 +1,6 @@
 #include "game/ui/screens_ui_components.h"
 
+#include "game/ui/game_header.h"
 #include "game/ui/item_cell_view.h"
 #include "game/ui/level_caption_view.h"
 #include "game/ui/level_completed_window.h"
@@ -42,6 +43,16 @@ void ReadQuestsPanel(QuestsPanel& panel, ComponentProperties& properties) {
     panel.SetLinesRoot(&properties.GetRequiredRef<Platform::Transform>("linesRoot"));
 }
 
+void ReadGameHeader(GameHeader& header, ComponentProperties& properties) {
+    header.SetCookbookButton(&properties.GetRequiredRef<Platform::Button>("cookbookButton"));
+    header.SetProgressText(&properties.GetRequiredRef<Platform::Text>("progressText"));
+    header.SetDailyButton(&properties.GetRequiredRef<Platform::Button>("dailyButton"));
+    header.SetHintButton(&properties.GetRequiredRef<Platform::Button>("hintButton"));
+    header.SetHintBadge(&properties.GetRequiredRef<Platform::SceneObject>("hintBadge"));
+    header.SetHintBadgeText(&properties.GetRequiredRef<Platform::Text>("hintBadgeText"));
+    header.SetSettingsButton(&properties.GetRequiredRef<Platform::Button>("settingsButton"));
+}
+
 void ReadQuestPanelLine(QuestPanelLine& line, ComponentProperties& properties) {
     line.SetLabel(&properties.GetRequiredRef<Platform::Text>("text"));
     line.SetCompletedFlag(&properties.GetRequiredRef<Platform::SceneObject>("completedFlag"));
@@ -57,6 +68,7 @@ void RegisterScreensUiComponents(Platform::ComponentRegistry& registry) {
     registry.Register<NewRecipeWindow>("NewRecipeWindow", ReadNewRecipeWindow);
     registry.Register<QuestsPanel>("QuestsPanel", ReadQuestsPanel);
     registry.Register<QuestPanelLine>("QuestPanelLine", ReadQuestPanelLine);
+    registry.Register<GameHeader>("GameHeader", ReadGameHeader);
     registry.Register<LevelCaptionView>("LevelCaptionView",
                                         [](LevelCaptionView& view, ComponentProperties& properties) {
                                             view.SetLabel(&properties.GetRequiredRef<Platform::Text>("text"));
