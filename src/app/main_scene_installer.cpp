@@ -15,6 +15,8 @@
 #include "game/events/level_messenger.h"
 #include "game/events/ui_messenger.h"
 #include "game/inventory/inventory.h"
+#include "game/misc/level_state.h"
+#include "game/misc/level_state_recorder.h"
 #include "game/quests/quest_manager.h"
 #include "game/recipe_library/known_recipes_library.h"
 #include "game/settings/content_loader.h"
@@ -170,12 +172,16 @@ void MainSceneInstaller::InstallBindings(Platform::DiContainer& container) const
     });
     container.Bind<Events::Ui::UiMessenger>(
         Creation::Lazy, [](const DiContainer&) { return std::make_unique<Events::Ui::UiMessenger>(); });
-    container.Bind<InventorySystem::Inventory>(
-        Creation::Eager,
-        [startContents = _playerProfile->CurrentLevel()->StartIngredientIds()](const DiContainer& c) {
-            return std::make_unique<InventorySystem::Inventory>(c.Resolve<Settings::Ingredients>(),
-                                                                startContents);
-        });
+    // Where the level resumes: what an earlier run of it earned, or its start.
+    container.Bind<Misc::LevelState>(Creation::Lazy, [profile = _playerProfile](const DiContainer& c) {
+        return std::make_unique<Misc::LevelState>(Misc::LevelState::Restore(
+            c.Resolve<Platform::IPreferenceStore>(), c.Resolve<Settings::Ingredients>(),
+            *profile->CurrentLevel(), profile->CurrentLevelNum() - 1));
+    });
+    container.Bind<InventorySystem::Inventory>(Creation::Eager, [](const DiContainer& c) {
+        return std::make_unique<InventorySystem::Inventory>(c.Resolve<Settings::Ingredients>(),
+                                                            c.Resolve<Misc::LevelState>().inventory);
+    });
     container.Bind<CookingSystem::CookingTable>(Creation::Eager, [](const DiContainer& c) {
         return std::make_unique<CookingSystem::CookingTable>(
             c.Resolve<RecipeLibrarySystem::KnownRecipesLibrary>(), c.Resolve<Settings::Recipes>(),
@@ -187,10 +193,19 @@ void MainSceneInstaller::InstallBindings(Platform::DiContainer& container) const
                                                                c.Resolve<Settings::Ingredients>());
     });
     container.Bind<Quests::QuestManager>(Creation::Eager, [](const DiContainer& c) {
-        return std::make_unique<Quests::QuestManager>(
+        auto quests = std::make_unique<Quests::QuestManager>(
             c.Resolve<LevelMessenger>(), c.Resolve<Settings::Levels>(), c.Resolve<Settings::Ingredients>(),
             c.Resolve<Misc::PlayerProfile>(), c.Resolve<Settings::GameSettings>(),
             c.Resolve<Platform::TaskScope>());
+        quests->RestoreCompletedGoals(c.Resolve<Misc::LevelState>().finishedGoals);
+        return quests;
+    });
+    container.Bind<Misc::LevelStateRecorder>(Creation::Eager, [](const DiContainer& c) {
+        return std::make_unique<Misc::LevelStateRecorder>(
+            c.Resolve<Platform::IPreferenceStore>(), c.Resolve<Misc::PlayerProfile>(),
+            c.Resolve<Settings::Ingredients>(), c.Resolve<InventorySystem::Inventory>(),
+            c.Resolve<CookingSystem::CookingTable>(), c.Resolve<Quests::QuestManager>(),
+            c.Resolve<LevelMessenger>());
     });
     container.Bind<RecipeLibrarySystem::KnownRecipesLibrary>(Creation::Eager, [](const DiContainer& c) {
         auto library = std::make_unique<RecipeLibrarySystem::KnownRecipesLibrary>(

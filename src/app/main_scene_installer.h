@@ -55,8 +55,9 @@ public:
     void InjectFrom(const Platform::DiContainer& projectContainer);
 
     // Registers the scene scope into `container`, whose parent is the project scope. The container must
-    // also serve the scene's Platform::TaskScope and the engine services. The inventory's start
-    // contents are read from the profile's current level now, and the free cell is made. Throws
+    // also serve the scene's Platform::TaskScope and the engine services. The profile's current level
+    // starts from its stored state when that fits (Misc::LevelState), else from its start items; the free
+    // cell is made now. Throws
     // std::logic_error before Construct or when a required scene reference is missing.
     void InstallBindings(Platform::DiContainer& container) const;
 

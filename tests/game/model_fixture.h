@@ -8,6 +8,7 @@
 #include "game/cooking/cooking_table.h"
 #include "game/events/level_messenger.h"
 #include "game/inventory/inventory.h"
+#include "game/misc/level_state.h"
 #include "game/misc/player_profile.h"
 #include "game/quests/quest_manager.h"
 #include "game/recipe_library/known_recipes_library.h"
@@ -98,17 +99,23 @@ struct FrameDriver {
     }
 };
 
-// The gameplay model of one level, built in the scene scope's order; End() is the scope's end.
+// The gameplay model of one level, built in the scene scope's order; End() is the scope's end. With
+// `resumed`, the level starts from that state's items and reached goals.
 struct LevelScope {
     LevelScope(const Catalog& catalog, Misc::PlayerProfile& profile, Platform::IPreferenceStore& preferences,
-               FrameDriver& frames)
+               FrameDriver& frames, const Misc::LevelState* resumed = nullptr)
         : tasks(frames.scheduler),
-          inventory(catalog.ingredients, profile.CurrentLevel()->StartIngredientIds()),
+          inventory(catalog.ingredients,
+                    resumed != nullptr ? resumed->inventory : profile.CurrentLevel()->StartIngredientIds()),
           library(levelMessenger, catalog.recipes, catalog.ingredients, catalog.settings, preferences, tasks),
           cookingService(catalog.recipes, catalog.ingredients),
           table(library, catalog.recipes, catalog.ingredients, cookingService, levelMessenger,
                 catalog.settings, frames.clock),
-          quests(levelMessenger, catalog.levels, catalog.ingredients, profile, catalog.settings, tasks) {}
+          quests(levelMessenger, catalog.levels, catalog.ingredients, profile, catalog.settings, tasks) {
+        if (resumed != nullptr) {
+            quests.RestoreCompletedGoals(resumed->finishedGoals);
+        }
+    }
 
     // Ends the scope: its coroutines first, then the disposal hooks (the library saves itself).
     void End() {

@@ -12,6 +12,7 @@
 #include "game/ui/level_caption_view.h"
 #include "game/ui/level_completed_window.h"
 #include "game/ui/new_recipe_window.h"
+#include "game/ui/quests_panel.h"
 #include "game/ui/result_touch_catcher.h"
 #include "game/ui/start_game_window.h"
 #include "platform/services/ad_network/ad_overlay_presenter.h"
@@ -107,6 +108,22 @@ std::string BotCookName(const PlannedCook& cook) {
     std::vector<std::string> ids = cook.ingredients;
     ids.push_back(cook.tool);
     return "trash combination " + BotJoinIds(ids);
+}
+
+// The goals whose line on the quest panel shows its completion mark, in goal order.
+std::vector<std::string> BotReachedGoals(const ScreenReader& screen, const std::vector<std::string>& goals) {
+    std::vector<std::string> reached;
+    const auto* panel = screen.Find<Ui::QuestsPanel>();
+    if (panel == nullptr) {
+        return reached;
+    }
+    for (const std::string& goal : goals) {
+        const Ui::QuestPanelLine* line = panel->FindLine(goal);
+        if (line != nullptr && ScreenReader::IsShown(line->CompletedFlag())) {
+            reached.push_back(goal);
+        }
+    }
+    return reached;
 }
 
 bool BotSameItems(std::vector<std::string> left, std::vector<std::string> right) {
@@ -259,19 +276,30 @@ bool Autoplay::BeginLevel(Ui::InventoryView& inventory) {
         Fail("the level caption \"" + label->GetText() + "\" names no level of the catalog");
         return false;
     }
-    LevelRoute route = PlanLevelRoute(content, levelNum);
+    const Settings::LevelSettings& level = *content.levels.GetLevel(levelNum);
+    for (const std::string& id : level.StartIngredientIds()) {
+        if (content.ingredients.GetIngredient(id) != nullptr &&
+            std::find(shown.begin(), shown.end(), id) == shown.end()) {
+            Fail("level " + std::to_string(levelNum) + ": the inventory shows " + BotJoinIds(shown) +
+                 ", but the level starts with " + BotJoinIds(level.StartIngredientIds()));
+            return false;
+        }
+    }
+    // A resumed level shows what an earlier run earned: more items, and goals ticked off on the panel.
+    const std::vector<std::string> reached = BotReachedGoals(_screen, level.QuestResultIngredients());
+    const bool resumed = !reached.empty() || !BotSameItems(shown, level.StartIngredientIds());
+    if (resumed) {
+        Trace("level " + std::to_string(levelNum) + " resumed with goals reached: " + BotJoinIds(reached) +
+              "; inventory: " + BotJoinIds(shown));
+    }
+    LevelRoute route =
+        resumed ? PlanLevelRoute(content, levelNum, shown, reached) : PlanLevelRoute(content, levelNum);
     if (_settings.repeatIntermediateCook) {
-        RepeatFirstIntermediateCook(route, content.levels.GetLevel(levelNum)->QuestResultIngredients());
+        RepeatFirstIntermediateCook(route, level.QuestResultIngredients());
     }
     if (!route.unreachableGoals.empty()) {
         Fail("level " + std::to_string(levelNum) + ": no recipe plan reaches " +
-             BotJoinIds(route.unreachableGoals) + " from the start items");
-        return false;
-    }
-    const std::vector<std::string>& start = content.levels.GetLevel(levelNum)->StartIngredientIds();
-    if (!BotSameItems(shown, start)) {
-        Fail("level " + std::to_string(levelNum) + ": the inventory shows " + BotJoinIds(shown) +
-             ", but the level starts with " + BotJoinIds(start));
+             BotJoinIds(route.unreachableGoals) + " from the inventory");
         return false;
     }
     if (route.withoutTrash) {
@@ -314,6 +342,12 @@ bool Autoplay::HandleWindows() {
         kind = WindowKind::NewRecipe;
         if (!_newRecipeWindowSeen) {
             _newRecipeWindowSeen = true;
+            const std::string* shownResult = BotIdOf(recipe->ResultCell());
+            Trace("the new-recipe window shows " +
+                  (shownResult != nullptr ? *shownResult : std::string("nothing")) +
+                  (_stage != CookStage::Filling && _cookIndex < _route->cooks.size()
+                       ? " (recipe " + _route->cooks[_cookIndex].recipeId + ")"
+                       : std::string()));
             if (_stage == CookStage::Filling) {
                 Note("level " + std::to_string(_route->levelNum) +
                      ": a new-recipe window came up while no cooking was under way");

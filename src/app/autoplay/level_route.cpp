@@ -82,7 +82,8 @@ std::vector<std::string> FindTrashCombination(const Settings::GameContent& conte
     return {};
 }
 
-LevelRoute PlanLevelRoute(const Settings::GameContent& content, int levelNum) {
+LevelRoute PlanLevelRoute(const Settings::GameContent& content, int levelNum,
+                          std::span<const std::string> inventory, std::span<const std::string> reachedGoals) {
     const Settings::LevelSettings* level = content.levels.GetLevel(levelNum);
     if (level == nullptr) {
         throw std::invalid_argument("PlanLevelRoute: the catalog has no level " + std::to_string(levelNum) +
@@ -107,6 +108,15 @@ LevelRoute PlanLevelRoute(const Settings::GameContent& content, int levelNum) {
         return cook;
     };
 
+    std::vector<std::string> openGoals;
+    for (const std::string& goal : level->QuestResultIngredients()) {
+        if (std::find(reachedGoals.begin(), reachedGoals.end(), goal) == reachedGoals.end()) {
+            openGoals.push_back(goal);
+        }
+    }
+    if (openGoals.empty()) {
+        return route;
+    }
     const std::vector<std::string> trash = FindTrashCombination(content, level->StartIngredientIds());
     if (trash.empty()) {
         route.withoutTrash = true;
@@ -116,8 +126,8 @@ LevelRoute PlanLevelRoute(const Settings::GameContent& content, int levelNum) {
 
     const Settings::LevelPlanner planner(
         Settings::LevelPlanner::MovesFromCatalog(content.recipes, content.ingredients));
-    const Settings::LevelPlan plan =
-        planner.Plan(level->StartIngredientIds(), level->QuestResultIngredients());
+    const Settings::LevelPlan plan = planner.Plan(
+        inventory.empty() ? std::span<const std::string>(level->StartIngredientIds()) : inventory, openGoals);
     route.unreachableGoals = plan.unreachableGoals;
     for (const std::string& recipeId : plan.recipeIds) {
         const Settings::IRecipe* recipe = content.recipes.GetRecipe(recipeId);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -29,10 +30,14 @@ struct LevelRoute {
     bool withoutTrash = false;
 };
 
-// Plans level `levelNum` (1-based) from the catalog alone, as a player who knows the recipe book would.
+// Plans level `levelNum` (1-based) from the catalog alone, as a player who knows the recipe book would:
+// from the items of `inventory` (none: the start items) towards the goals not among `reachedGoals` (a
+// resumed level shows more items and some goals reached; with every goal reached, nothing is cooked).
 // The catalog's recipes must be initialised. Throws std::invalid_argument for a level the catalog does
 // not have.
-LevelRoute PlanLevelRoute(const Settings::GameContent& content, int levelNum);
+LevelRoute PlanLevelRoute(const Settings::GameContent& content, int levelNum,
+                          std::span<const std::string> inventory = {},
+                          std::span<const std::string> reachedGoals = {});
 
 // Cooks the first recipe of the route whose result is none of the level's `goals` a second time, right
 // after the first, so that the table previews the known result before the repeat. Returns whether the

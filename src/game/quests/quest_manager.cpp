@@ -41,6 +41,30 @@ std::vector<const IIngredient*> QuestManager::GetLevelGoal() const {
 
 void QuestManager::StartLevel() {
     _levelMessenger.RaiseEvent(LevelStartedEvent(_playerProfile.CurrentLevelNum()));
+    if (_completeOnStart) {
+        _completeOnStart = false;
+        _sceneTasks.Start(CompleteLevel());
+    }
+}
+
+void QuestManager::RestoreCompletedGoals(std::span<const std::string> goalIds) {
+    const bool wasComplete = AllGoalsReached();
+    for (const std::string& goalId : goalIds) {
+        for (auto& [id, info] : _recipeCompletions) {
+            if (id == goalId && !info.IsCompleted) {
+                info.IsCompleted = true;
+                ++_questCompletedCount;
+            }
+        }
+    }
+    if (wasComplete || !AllGoalsReached()) {
+        return;
+    }
+    if (_playerProfile.GameStartConfirmed()) {
+        _sceneTasks.Start(CompleteLevel());
+    } else {
+        _completeOnStart = true;
+    }
 }
 
 bool QuestManager::IsCompleted(const std::string& ingredientId) const {
@@ -74,11 +98,16 @@ void QuestManager::OnRecipeUsed(const RecipeUsedEvent& evnt) {
         info.IsCompleted = true;
         _questCompleted.OnNext(info.Ingredient->Id());
         ++_questCompletedCount;
-        if (_questCompletedCount == static_cast<int>(_recipeCompletions.size())) {
+        if (AllGoalsReached()) {
             _sceneTasks.Start(CompleteLevel());
         }
         return;
     }
+}
+
+bool QuestManager::AllGoalsReached() const {
+    // A level without goals never completes.
+    return !_recipeCompletions.empty() && _questCompletedCount == static_cast<int>(_recipeCompletions.size());
 }
 
 Platform::Task QuestManager::CompleteLevel() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,8 +43,13 @@ public:
 
     // A new list of the goal ingredients in goal order, reached or not.
     std::vector<const Settings::IIngredient*> GetLevelGoal() const;
-    // Raises LevelStartedEvent for the current level (the start window calls it).
+    // Raises LevelStartedEvent for the current level (the start window calls it). A resumed level whose
+    // goals were all reached before starts its completion then.
     void StartLevel();
+    // Marks the goals reached in an earlier run of this level (ids that are no goal are ignored), without
+    // emitting them on QuestCompleted. When that reaches every goal, the level completes as usual after the
+    // delay, counted from the confirmed start of play (from now when it was already confirmed).
+    void RestoreCompletedGoals(std::span<const std::string> goalIds);
     // The id of each goal when it is reached; no history.
     const Platform::IObservable<std::string>& QuestCompleted() const { return _questCompleted; }
 
@@ -53,6 +59,7 @@ public:
 private:
     void CollectRecipes(const Settings::LevelSettings& levelSettings);
     void OnRecipeUsed(const Events::Level::RecipeUsedEvent& evnt);
+    bool AllGoalsReached() const;
     Platform::Task CompleteLevel();
 
     Events::Level::LevelMessenger& _levelMessenger;
@@ -63,6 +70,8 @@ private:
     // In the order of the level's goal list; a level has a handful of goals, so a walk finds one.
     std::vector<std::pair<std::string, IngredientCompletionInfo>> _recipeCompletions;
     int _questCompletedCount = 0;
+    // Every goal was restored as reached; the completion waits for the start of play.
+    bool _completeOnStart = false;
     float _levelCompleteDelay = 0.0f;
     Tarnel::EventSystem::EventSubscription _recipeUsedSubscription;
 };

@@ -42,6 +42,10 @@ void QuestsPanel::MakeLines() {
         const Settings::IIngredient& shown = ingredient != nullptr ? *ingredient : *goal;
         line.SetText(shown.Name());
         line.SetIcon(shown.Icon());
+        // A resumed level shows the goals reached before.
+        if (_questManager->IsCompleted(goal->Id())) {
+            line.SetCompleted(true);
+        }
         _lines.emplace(goal->Id(), Platform::ObjectRef<QuestPanelLine>(&line));
     }
 }

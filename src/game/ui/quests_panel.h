@@ -28,7 +28,8 @@ public:
     // Construct with the quest manager and the catalog of the container.
     void InjectFrom(const Platform::DiContainer& container) override;
 
-    // One line per goal of the level, in goal order, as the last children of the container.
+    // One line per goal of the level, in goal order, as the last children of the container; the goals
+    // reached already are marked.
     void MakeLines();
     // Marks the line of the reached goal completed.
     void OnQuestCompleted(const std::string& recipeId);

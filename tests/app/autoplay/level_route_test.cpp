@@ -121,5 +121,22 @@ TEST(LevelRouteTest, ALevelWithoutTrashOrWithAnUnreachableGoalSaysSo) {
     EXPECT_THROW(PlanLevelRoute(*kitchen, 0), std::invalid_argument);
 }
 
+TEST(LevelRouteTest, AResumedLevelIsPlannedFromItsInventoryTowardsTheGoalsStillOpen) {
+    auto kitchen = MakeKitchen({Settings::LevelSettings(
+        {"salad", "soup"}, {"tomato", "onion", "pepper", "water", "knife", "bowl", "pot"})});
+    const Ids inventory{"tomato", "onion", "pepper",     "water",     "knife",
+                        "bowl",   "pot",   "cut_tomato", "cut_pepper"};
+
+    // The soup was reached before: only the salad is left, and one cut of it is in the inventory.
+    const LevelRoute salad = PlanLevelRoute(*kitchen, 1, inventory, Ids{"soup"});
+    ASSERT_EQ(salad.cooks.size(), 3u);
+    EXPECT_TRUE(salad.cooks[0].IsTrash());
+    EXPECT_EQ(salad.cooks[1].recipeId, "cut_onion");
+    EXPECT_EQ(salad.cooks[2].recipeId, "salad");
+
+    // Every goal reached: nothing is left to cook, not even the trash.
+    EXPECT_TRUE(PlanLevelRoute(*kitchen, 1, inventory, Ids{"salad", "soup"}).cooks.empty());
+}
+
 }  // namespace
 }  // namespace Game::Autoplay

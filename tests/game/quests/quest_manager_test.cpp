@@ -91,5 +91,46 @@ TEST_F(QuestManagerTest, StartLevelAnnouncesTheCurrentLevelNumber) {
     EXPECT_EQ(log.lines, (std::vector<std::string>{"started 2"}));
 }
 
+TEST_F(QuestManagerTest, RestoredGoalsCountSilentlyAndAFullyReachedLevelCompletesOnceStarted) {
+    Misc::PlayerProfile profile(catalog->levels, preferences);
+    QuestManager quests(messenger, catalog->levels, catalog->ingredients, profile, catalog->settings, tasks);
+    Testing::LevelEventLog log(messenger);
+    std::vector<std::string> emitted;
+    Platform::Subscription goals =
+        quests.QuestCompleted().Subscribe([&](const std::string& id) { emitted.push_back(id); });
+
+    const std::vector<std::string> partly{"soup", "sauce"};  // sauce is no goal here
+    quests.RestoreCompletedGoals(partly);
+    EXPECT_TRUE(quests.IsCompleted("soup"));
+    Use("soup");  // counts once, restored or not
+    frames.RunFor(1.0);
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"used soup"}));
+
+    // Every goal reached before: the level completes after the start of play, not while the start
+    // window still asks for it.
+    const std::vector<std::string> all{"salad", "soup"};
+    quests.RestoreCompletedGoals(all);
+    frames.RunFor(1.0);
+    EXPECT_EQ(log.lines.size(), 1u);
+    profile.ConfirmGameStart();
+    quests.StartLevel();
+    frames.RunFor(0.45);
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"used soup", "started 1"}));
+    frames.RunFor(0.1);
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"used soup", "started 1", "before 1", "completed 1"}));
+    EXPECT_TRUE(emitted.empty());
+}
+
+TEST_F(QuestManagerTest, AFullyReachedLevelRestoredAfterTheStartCompletesAtOnce) {
+    Misc::PlayerProfile profile(catalog->levels, preferences);
+    profile.ConfirmGameStart();
+    QuestManager quests(messenger, catalog->levels, catalog->ingredients, profile, catalog->settings, tasks);
+    Testing::LevelEventLog log(messenger);
+    const std::vector<std::string> all{"salad", "soup"};
+    quests.RestoreCompletedGoals(all);
+    frames.RunFor(0.55);
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"before 1", "completed 1"}));
+}
+
 }  // namespace
 }  // namespace Game::Quests
