@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the README's pictures from the real game in SDL's offscreen window: the bot plays the first
 # three levels on a fresh data folder and saves each phase of play the first time it shows; then the
-# filled table with its preview again on a taller phone (9:19.5) and a tablet (3:4).
+# filled table with its preview again on a taller phone (9:19.5) and a tablet (3:4), and on level 50
+# (the bot plays the 49 levels before it headless first).
 # Usage: scripts/make_screenshots.sh [BUILD_DIR] [OUT_DIR]   (default: build, docs/screenshots)
 set -euo pipefail
 
@@ -13,10 +14,11 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$out"
 
-# play NAME WINDOW: three levels by the bot in a WINDOW-sized window, its phase pictures in $work/NAME.
+# play NAME WINDOW [LEVELS]: LEVELS (default 3) levels by the bot in a WINDOW-sized window, from where
+# the data folder $work/NAME-data stands; its phase pictures in $work/NAME.
 play() {
-  local name="$1" window="$2"
-  if ! SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$binary" autoplay --levels 3 --seed 1 \
+  local name="$1" window="$2" levels="${3:-3}"
+  if ! SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$binary" autoplay --levels "$levels" --seed 1 \
       --window "$window" --data-dir "$work/$name-data" --screenshots "$work/$name" \
       >"$work/$name.out" 2>"$work/$name.err"; then
     echo "make_screenshots: the $name run failed:" >&2
@@ -33,5 +35,14 @@ for shape in 9x19.5:540x1170 3x4:768x1024; do
   play "layout_$name" "${shape#*:}"
   cp "$work/layout_$name/02_filling_with_preview.png" "$out/layout_$name.png"
 done
+
+if ! "$binary" autoplay --levels 49 --seed 1 --headless --data-dir "$work/late-data" \
+    >"$work/late-head.out" 2>"$work/late-head.err"; then
+  echo "make_screenshots: the headless run to level 50 failed:" >&2
+  tail -n 5 "$work/late-head.err" >&2
+  exit 1
+fi
+play late 540x960 1
+cp "$work/late/02_filling_with_preview.png" "$out/late_level_50.png"
 
 ls -1 "$out"
