@@ -11,6 +11,7 @@
 #include "game/inventory/inventory.h"
 
 #include "e2e/play_field_player.h"
+#include "game/ui/item_caption.h"
 #include "game/ui/new_recipe_window.h"
 #include "game/ui/play_field_test_support.h"
 #include "game/ui/result_touch_catcher.h"
@@ -143,7 +144,7 @@ TEST_F(CookingCycleE2eTest, ARecipeGoesThroughEveryPhaseAndATapOnTheTableTakesIt
     EXPECT_FALSE(result.Ghostly());
     EXPECT_EQ(Ui::Testing::LookOf(result), "normal");
     EXPECT_EQ(EffectPlayed(), "SuccessSparkle(Clone)");
-    EXPECT_EQ(View().DescriptionText()->GetText(), choppedOnion->Description());
+    EXPECT_EQ(View().DescriptionText()->GetText(), Ui::ItemCaption(*choppedOnion));
     EXPECT_FALSE(onionCell.GetSceneObject().ActiveSelf());
     EXPECT_FALSE(View().ToolCell()->GetSceneObject().ActiveSelf());
     EXPECT_NEAR(glm::distance(PlayFieldPlayer::CenterOf(onionCell.GetSceneObject()), onionStart), 0.0f, 0.5f);

@@ -121,7 +121,7 @@ const std::vector<DropCase>& Cases() {
         {"TableIngredientOverAnotherIngredientCell", TABLE, {"flour", "egg"}, "flour",
          TableCell(1), {"", "egg", "", "", ""}, DropPoint()},
         {"ToolCellOverATableIngredientCell", TABLE, {"flour", "knife"}, "knife",
-         TableCell(0), {"flour", "", "", "", "knife"}, DropPoint()},
+         TableCell(0), {"flour", "", "", "", "knife"}, Source()},
         {"TableIngredientOverTheToolCell", TABLE, {"flour", "knife"}, "flour",
          ToolCell(), {"flour", "", "", "", "knife"}, Source()},
         {"TableCellOverTheResultCell", TABLE, {"flour", "knife"}, "knife",

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the window and panel sprites of content/ui: rounded cards with a soft frame, the rounded
-primary button and the badge disc (white, tinted by their image colour), the header's buttons and the
-green check mark of the quest panel.
+primary and small buttons, the badge disc and the table cells' glow (white, tinted by their image
+colour), the header's buttons, the name tag, the lesson's caption card and the green check mark of the
+quest panel.
 
 A card sprite is drawn at the exact size of the rectangle that shows it, so its corners stay round;
 change the size here together with the template. Run from the repository root, then commit the PNGs:
@@ -29,6 +30,10 @@ ROUNDED = {
     "header_pill": (280, 130, 34, 4, BUTTON, FRAME),
     "badge_disc": (56, 56, 28, 0, WHITE, WHITE),
     "primary_button": (620, 150, 56, 0, WHITE, WHITE),
+    "small_button": (220, 130, 44, 0, WHITE, WHITE),
+    "cell_glow": (204, 204, 44, 0, WHITE, WHITE),
+    "name_tag": (480, 100, 40, 4, CARD, FRAME),
+    "lesson_card": (940, 200, 40, 6, CARD, FRAME),
 }
 CHECK_SIZE = 96
 

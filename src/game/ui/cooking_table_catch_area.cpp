@@ -5,6 +5,7 @@
 #include <typeindex>
 
 #include "game/events/ui_events.h"
+#include "game/ui/cooking_table_view.h"
 #include "game/ui/inventory_view.h"
 #include "platform/injection/di_container.h"
 #include "platform/scene/scene_object.h"
@@ -71,10 +72,10 @@ void CookingTableCatchArea::Catch(ItemCellView& cell, const Platform::Vector3& p
 
     const Settings::IIngredient* ingredient = cell.Ingredient();
     if (!_cookingTableView->CanReceiveIngredient(ingredient)) {
-        freeCell.DropRefused().Raise();
+        _cookingTableView->ShowDescription(CookingTableView::FULL_REFUSED_TEXT);
         ItemCellView* home = _inventoryView->GetIngredientCell(ingredient, false).Cell;
         const Platform::Vector3 target = home != nullptr ? home->GetPosition() : cell.GetPosition();
-        freeCell.Move(freeCell.GetPosition(), target, FLIGHT_TIME, [freeCellRef, source] {
+        freeCell.ShakeThenMove(target, FLIGHT_TIME, [freeCellRef, source] {
             if (freeCellRef) {
                 freeCellRef->SetActive(false);
             }

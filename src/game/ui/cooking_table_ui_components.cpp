@@ -25,6 +25,22 @@ void ReadCookingTableView(CookingTableView& view, Platform::ComponentProperties&
     view.SetCookButton(&properties.GetRequiredRef<Platform::Button>("cookButton"));
     view.SetCookingProgressBar(&properties.GetRequiredRef<Platform::Image>("cookingProgressBar"));
     view.SetDescriptionText(&properties.GetRequiredRef<Platform::Text>("descriptionText"));
+    if (properties.Has("cookButtonText")) {
+        view.SetCookButtonText(properties.GetRef<Platform::Text>("cookButtonText"));
+    }
+    if (properties.Has("clearButton")) {
+        view.SetClearButton(properties.GetRef<Platform::Button>("clearButton"));
+    }
+    if (properties.Has("toolCellGlow")) {
+        view.SetToolCellGlow(properties.GetRef<Platform::SceneObject>("toolCellGlow"));
+    }
+    std::vector<Platform::SceneObject*> glows =
+        properties.GetRefs<Platform::SceneObject>("ingredientCellGlows");
+    if (!glows.empty() && glows.size() != cells.size()) {
+        properties.Fail("ingredientCellGlows",
+                        "expects one light per ingredient cell, and has " + std::to_string(glows.size()));
+    }
+    view.SetIngredientCellGlows(glows);
     view.SetSuccessFx(properties.GetRefs<Platform::SceneObject>("successFx"));
     view.SetFailFx(properties.GetRefs<Platform::SceneObject>("failFx"));
 }

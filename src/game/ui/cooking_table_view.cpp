@@ -7,6 +7,7 @@
 #include <typeindex>
 #include <utility>
 
+#include "game/ui/item_caption.h"
 #include "platform/core/awaiters.h"
 #include "platform/core/log.h"
 #include "platform/injection/di_container.h"
@@ -46,6 +47,10 @@ CookingTableView::CookingTableView(const CookingTableView& other)
       _cookButton(other._cookButton),
       _cookingProgressBar(other._cookingProgressBar),
       _descriptionText(other._descriptionText),
+      _cookButtonText(other._cookButtonText),
+      _clearButton(other._clearButton),
+      _toolCellGlow(other._toolCellGlow),
+      _ingredientCellGlows(other._ingredientCellGlows),
       _successFx(other._successFx),
       _failFx(other._failFx) {}
 
@@ -60,6 +65,18 @@ std::vector<ItemCellView*> CookingTableView::IngredientCells() const {
 
 void CookingTableView::SetIngredientCells(const std::vector<ItemCellView*>& cells) {
     _ingredientCells = ToRefs(cells);
+}
+
+std::vector<Platform::SceneObject*> CookingTableView::IngredientCellGlows() const {
+    std::vector<Platform::SceneObject*> glows;
+    for (const auto& glow : _ingredientCellGlows) {
+        glows.push_back(glow.Get());
+    }
+    return glows;
+}
+
+void CookingTableView::SetIngredientCellGlows(const std::vector<Platform::SceneObject*>& glows) {
+    _ingredientCellGlows = ToRefs(glows);
 }
 
 void CookingTableView::SetSuccessFx(const std::vector<Platform::SceneObject*>& templates) {
@@ -80,6 +97,12 @@ void CookingTableView::RemapReferences(const Platform::CloneMap& map) {
     map.Remap(_cookButton);
     map.Remap(_cookingProgressBar);
     map.Remap(_descriptionText);
+    map.Remap(_cookButtonText);
+    map.Remap(_clearButton);
+    map.Remap(_toolCellGlow);
+    for (auto& glow : _ingredientCellGlows) {
+        map.Remap(glow);
+    }
 }
 
 // --- Set-up -----------------------------------------------------------------------------------------
@@ -139,6 +162,11 @@ void CookingTableView::RequireSceneData() const {
     for (const auto& cell : _ingredientCells) {
         require(static_cast<bool>(cell), "ingredientCells");
     }
+    if (!_ingredientCellGlows.empty() && _ingredientCellGlows.size() != _ingredientCells.size()) {
+        throw std::logic_error("CookingTableView: 'ingredientCellGlows' holds " +
+                               std::to_string(_ingredientCellGlows.size()) +
+                               " lights; give none or one per ingredient cell");
+    }
 }
 
 void CookingTableView::PrepareIngredientCells() {
@@ -152,6 +180,8 @@ void CookingTableView::PrepareIngredientCells() {
             }));
         _cellSubscriptions.push_back(
             cell.OnCellClick().Subscribe([this](ItemCellView& c) { OnCellClick(c); }));
+        _cellSubscriptions.push_back(
+            cell.OnCellPress().Subscribe([this](ItemCellView& c) { ShowNameOf(c); }));
         _cellSubscriptions.push_back(
             cell.OnCellDragBegin().Subscribe([this](ItemCellView& c) { OnCellDragBegin(c); }));
         _cellSubscriptions.push_back(
@@ -167,6 +197,7 @@ void CookingTableView::PrepareCells() {
     ItemCellView& tool = *_toolCell;
     tool.SetAreaType(ScreenAreaType::CookingTable);
     _cellSubscriptions.push_back(tool.OnCellClick().Subscribe([this](ItemCellView& c) { OnCellClick(c); }));
+    _cellSubscriptions.push_back(tool.OnCellPress().Subscribe([this](ItemCellView& c) { ShowNameOf(c); }));
     _cellSubscriptions.push_back(
         tool.OnCellDragBegin().Subscribe([this](ItemCellView& c) { OnCellDragBegin(c); }));
     _cellSubscriptions.push_back(tool.OnCellDrag().Subscribe(
@@ -177,6 +208,9 @@ void CookingTableView::PrepareCells() {
         [this](ItemCellView& target, ItemCellView& source) { OnToolDropCatch(target, source); }));
 
     _cookClickSubscription = _cookButton->OnClick().AddListener([this] { Cook(); });
+    if (_clearButton) {
+        _clearClickSubscription = _clearButton->OnClick().AddListener([this] { SendEverythingHome(); });
+    }
 
     ItemCellView& result = *_resultCell;
     result.SetAreaType(ScreenAreaType::CookingTable);
@@ -184,6 +218,8 @@ void CookingTableView::PrepareCells() {
         [this](ItemCellView& target, ItemCellView& source) { OnResultDropCatch(target, source); }));
     _cellSubscriptions.push_back(
         result.OnCellClick().Subscribe([this](ItemCellView& c) { OnResultClick(c); }));
+    _cellSubscriptions.push_back(result.OnCellPress().Subscribe([this](ItemCellView& c) { ShowNameOf(c); }));
+    ShowDropTargets(nullptr);
 }
 
 void CookingTableView::Subscriptions(Events::Ui::UiMessenger& uiMessenger) {
@@ -219,6 +255,7 @@ void CookingTableView::Subscriptions(Events::Ui::UiMessenger& uiMessenger) {
 
 void CookingTableView::OnReadyToCookChanged(bool ready) {
     _cookButton->SetInteractable(ready);
+    RefreshButtons();
     if (!ready) {
         _resultCell->Clear();
     }
@@ -229,6 +266,7 @@ void CookingTableView::RefreshIngredientsList() {
     for (std::size_t i = 0; i < cells.Count() && i < _ingredientCells.size(); ++i) {
         _ingredientCells[i]->Assign(cells[i]);
     }
+    RefreshButtons();
     if (!_cookingTable->ReadyToCook().Value()) {
         return;
     }
@@ -260,7 +298,7 @@ void CookingTableView::OnToolChanged(const IIngredient* tool) {
         _uiMessenger->RaiseEvent(PutIngredientToInventoryRequest(previous));
     }
     _toolCell->Assign(tool);
-    ShowDescription(tool != nullptr ? tool->Description() : std::string());
+    ShowDescription(tool != nullptr ? ItemCaption(*tool) : std::string());
 }
 
 void CookingTableView::OnCookingProgressChanged(float progress) {
@@ -271,6 +309,40 @@ void CookingTableView::ShowDescription(const std::string& description) {
     _descriptionText->SetText(description);
 }
 
+void CookingTableView::ShowNameOf(const ItemCellView& cell) {
+    if (const IIngredient* item = cell.Ingredient()) {
+        ShowDescription(ItemCaption(*item));
+    }
+}
+
+void CookingTableView::ShowDropTargets(const IIngredient* item) {
+    const bool tool = item != nullptr && item->IsTool();
+    const bool ingredient = item != nullptr && !item->IsTool();
+    if (_toolCellGlow) {
+        _toolCellGlow->SetActive(tool && !_toolCell->Ghostly());
+    }
+    for (std::size_t i = 0; i < _ingredientCellGlows.size(); ++i) {
+        if (_ingredientCellGlows[i]) {
+            _ingredientCellGlows[i]->SetActive(ingredient && !_ingredientCells[i]->Ghostly());
+        }
+    }
+}
+
+void CookingTableView::RefreshButtons() {
+    bool anyIngredient = false;
+    for (const IIngredient* item : _cookingTable->Ingredients()) {
+        anyIngredient = anyIngredient || item != nullptr;
+    }
+    const bool anyTool = _cookingTable->CookingTool().Value() != nullptr;
+    if (_cookButtonText) {
+        _cookButtonText->SetText(!anyIngredient ? ADD_INGREDIENT_TEXT : !anyTool ? ADD_TOOL_TEXT : COOK_TEXT);
+    }
+    if (_clearButton) {
+        // While a dish cooks or waits to be taken the table's items are not the player's to move.
+        _clearButton->SetInteractable((anyIngredient || anyTool) && !_toolCell->Ghostly());
+    }
+}
+
 void CookingTableView::OnPutIngredientToInventoryRequest(const PutIngredientToInventoryRequest& evnt) {
     _cookingTable->TakeOffIngredient(evnt.Ingredient);
     ShowDescription(std::string());
@@ -278,7 +350,7 @@ void CookingTableView::OnPutIngredientToInventoryRequest(const PutIngredientToIn
 
 void CookingTableView::OnAddIngredientToTableRequest(const AddIngredientToTableRequest& evnt) {
     if (_cookingTable->PutIngredient(evnt.Ingredient, evnt.IngredientCellIndex)) {
-        ShowDescription(evnt.Ingredient->Description());
+        ShowDescription(ItemCaption(*evnt.Ingredient));
     } else {
         _uiMessenger->RaiseEvent(PutIngredientToInventoryRequest(evnt.Ingredient));
     }
@@ -455,9 +527,14 @@ void CookingTableView::HideDragCellOf(const ItemCellView& sourceCell) {
 
 void CookingTableView::OnIngredientCellDropCatch(int ingredientCellIndex, ItemCellView& /*targetCell*/,
                                                  ItemCellView& sourceCell) {
+    const IIngredient* item = sourceCell.Ingredient();
+    if (item != nullptr && item->IsTool()) {
+        RefuseDrop(sourceCell, TOOL_REFUSED_TEXT);
+        return;
+    }
     HideDragCellOf(sourceCell);
     if (!sourceCell.Ghostly()) {
-        OnIngredientAdded(sourceCell.Ingredient(), ingredientCellIndex);
+        OnIngredientAdded(item, ingredientCellIndex);
     }
 }
 
@@ -471,7 +548,7 @@ void CookingTableView::OnIngredientAdded(const IIngredient* ingredient, int ingr
 void CookingTableView::OnToolDropCatch(ItemCellView& /*targetCell*/, ItemCellView& sourceCell) {
     const IIngredient* item = sourceCell.Ingredient();
     if (item == nullptr || !item->IsTool()) {
-        FlyBackToSource(sourceCell, true);
+        RefuseDrop(sourceCell, INGREDIENT_REFUSED_TEXT);
         return;
     }
     if (!sourceCell.Ghostly()) {
@@ -487,11 +564,33 @@ void CookingTableView::OnToolAdded(const IIngredient* ingredient) {
         return;
     }
     _uiMessenger->RaiseEvent(AddIngredientToTableRequest(ingredient, 0));
-    ShowDescription(ingredient->Description());
+    ShowDescription(ItemCaption(*ingredient));
 }
 
 void CookingTableView::OnResultDropCatch(ItemCellView& /*targetCell*/, ItemCellView& sourceCell) {
     FlyBackToSource(sourceCell, false);
+}
+
+void CookingTableView::RefuseDrop(ItemCellView& sourceCell, const char* reason) {
+    ShowDescription(reason);
+    Code::Ui::FreeCellView* dragged = _freeCell->DragCellOf(sourceCell);
+    if (dragged == nullptr || !dragged->GetSceneObject().ActiveSelf()) {
+        FlyBackToSource(sourceCell, true);
+        return;
+    }
+    Platform::ObjectRef<ItemCellView> source(&sourceCell);
+    Platform::ObjectRef<Code::Ui::FreeCellView> flight(dragged);
+    dragged->ShakeThenMove(sourceCell.GetPosition(), FLIGHT_TIME, [source, flight] {
+        if (flight) {
+            flight->SetActive(false);
+        }
+        if (source) {
+            if (!source->Ghostly()) {
+                source->SetSemighostly(false);
+            }
+            source->SetVisible(true);
+        }
+    });
 }
 
 void CookingTableView::FlyBackToSource(ItemCellView& sourceCell, bool showSource) {
@@ -537,6 +636,10 @@ void CookingTableView::SetResultTakeAwaiting(bool resultTakeAwaitingStatus) {
     }
     _toolCell->SetGhostly(resultTakeAwaitingStatus);
     _cookButton->SetInteractable(!resultTakeAwaitingStatus && _cookingTable->ReadyToCook().Value());
+    if (resultTakeAwaitingStatus) {
+        ShowDropTargets(nullptr);
+    }
+    RefreshButtons();
 }
 
 void CookingTableView::Cook() {
@@ -611,7 +714,7 @@ void CookingTableView::OnGotCookingResult(const IIngredient* result) {
     }
     SetResultTakeAwaiting(true);
     _uiMessenger->RaiseEvent(TakeResultAwaitingStatusEvent(true));
-    ShowDescription(result->Description());
+    ShowDescription(ItemCaption(*result));
     ShowResultFx(!Settings::SameIngredient(result, _trash));
 }
 
@@ -680,6 +783,16 @@ Platform::Task CookingTableView::TakeResult(Platform::ObjectRef<CookingTableView
     _uiMessenger->RaiseEvent(PutIngredientToInventoryRequest(result));
     _uiMessenger->RaiseEvent(TakeResultAwaitingStatusEvent(false));
     Clear();
+}
+
+void CookingTableView::SendEverythingHome() {
+    if (_toolCell->Ghostly()) {
+        return;
+    }
+    for (const auto& cell : _ingredientCells) {
+        OnCellClick(*cell);
+    }
+    OnCellClick(*_toolCell);
 }
 
 void CookingTableView::Clear() {

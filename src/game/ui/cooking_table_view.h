@@ -41,7 +41,9 @@ namespace Game::Ui {
 // player's taps, drags and drops on them and the UI requests into calls on the model, shows a greyed
 // preview of a combination the player already knows, and runs the cooking cycle: cook, the items fly
 // into the result cell, the result is shown with its effect, and a click on it sends it to the
-// inventory and clears the table.
+// inventory and clears the table. It also tells the player what is going on: the name of every item
+// pressed, placed or cooked, the cells that can take a dragged item, why a drop did not land, what the
+// cook button still needs, and a clear button that sends every item home.
 class CookingTableView final : public Platform::CopyableComponent<CookingTableView>,
                                public Platform::IInjectable,
                                public ICookingTableView {
@@ -81,6 +83,17 @@ public:
     void SetCookingProgressBar(Platform::Image* bar) { _cookingProgressBar = bar; }
     Platform::Text* DescriptionText() const { return _descriptionText.Get(); }
     void SetDescriptionText(Platform::Text* text) { _descriptionText = text; }
+    // The caption on the cook button; optional. It says what is missing while the table is not ready.
+    Platform::Text* CookButtonText() const { return _cookButtonText.Get(); }
+    void SetCookButtonText(Platform::Text* text) { _cookButtonText = text; }
+    // Sends every item on the table home; optional.
+    Platform::Button* ClearButton() const { return _clearButton.Get(); }
+    void SetClearButton(Platform::Button* button) { _clearButton = button; }
+    // The lights of the tool cell and of the four ingredient cells (none, or one per cell); optional.
+    Platform::SceneObject* ToolCellGlow() const { return _toolCellGlow.Get(); }
+    void SetToolCellGlow(Platform::SceneObject* glow) { _toolCellGlow = glow; }
+    std::vector<Platform::SceneObject*> IngredientCellGlows() const;
+    void SetIngredientCellGlows(const std::vector<Platform::SceneObject*>& glows);
     // Effect templates, one of which is copied for a real result and for the trash respectively.
     void SetSuccessFx(const std::vector<Platform::SceneObject*>& templates);
     void SetFailFx(const std::vector<Platform::SceneObject*>& templates);
@@ -117,6 +130,23 @@ public:
     void ReserveCell(int ingredientCellIndex) override;
     void ReleaseCell(int ingredientCellIndex) override;
 
+    // --- Feedback -----------------------------------------------------------------------------------
+
+    // Writes the description line; the newest message wins.
+    void ShowDescription(const std::string& description) override;
+    // Lights the cells that can take `item` (not while they are ghostly); nullptr puts them out.
+    void ShowDropTargets(const Settings::IIngredient* item) override;
+
+    // What the cook button says while it waits for an ingredient, for a tool, and when it is ready.
+    static constexpr const char* ADD_INGREDIENT_TEXT = "Add an ingredient";
+    static constexpr const char* ADD_TOOL_TEXT = "Add a tool";
+    static constexpr const char* COOK_TEXT = "Cook";
+    // Why a drop did not land.
+    static constexpr const char* TOOL_REFUSED_TEXT = "Tools go in the tool cell";
+    static constexpr const char* INGREDIENT_REFUSED_TEXT = "Ingredients go in the ingredient cells";
+    static constexpr const char* BUSY_REFUSED_TEXT = "Wait until the cooking is done";
+    static constexpr const char* FULL_REFUSED_TEXT = "The table is full";
+
     void RemapReferences(const Platform::CloneMap& map) override;
 
 private:
@@ -131,7 +161,9 @@ private:
         const Platform::CollectionReplaceEvent<const Settings::IIngredient*>& replaceEvent);
     void OnToolChanged(const Settings::IIngredient* tool);
     void OnCookingProgressChanged(float progress);
-    void ShowDescription(const std::string& description);
+    // The cook button's caption and whether the clear button can be used.
+    void RefreshButtons();
+    void ShowNameOf(const ItemCellView& cell);
     void OnPutIngredientToInventoryRequest(const Events::Ui::PutIngredientToInventoryRequest& evnt);
     void OnAddIngredientToTableRequest(const Events::Ui::AddIngredientToTableRequest& evnt);
 
@@ -155,6 +187,9 @@ private:
     // Flies the drop's shown drag cell back to its source, then hides it and gives the source its
     // normal look again (and shows its images, with `showSource`).
     void FlyBackToSource(ItemCellView& sourceCell, bool showSource);
+    // A drop on a table cell that cannot land: says why, and a drag cell still on show shakes before it
+    // flies back to its source.
+    void RefuseDrop(ItemCellView& sourceCell, const char* reason);
     void HideDragCellOf(const ItemCellView& sourceCell);
 
     // The cooking cycle.
@@ -166,6 +201,8 @@ private:
     void OnGotCookingResult(const Settings::IIngredient* result);
     void ShowResultFx(bool success);
     void OnResultClick(ItemCellView& resultCell);
+    // The clear button: every item on the table flies home, as if each were tapped.
+    void SendEverythingHome();
     Platform::Task TakeResult(Platform::ObjectRef<CookingTableView> self,
                               Platform::ObjectRef<ItemCellView> resultCell);
     void Clear();
@@ -178,6 +215,10 @@ private:
     Platform::ObjectRef<Platform::Button> _cookButton;
     Platform::ObjectRef<Platform::Image> _cookingProgressBar;
     Platform::ObjectRef<Platform::Text> _descriptionText;
+    Platform::ObjectRef<Platform::Text> _cookButtonText;
+    Platform::ObjectRef<Platform::Button> _clearButton;
+    Platform::ObjectRef<Platform::SceneObject> _toolCellGlow;
+    std::vector<Platform::ObjectRef<Platform::SceneObject>> _ingredientCellGlows;
     std::vector<Platform::ObjectRef<Platform::SceneObject>> _successFx;
     std::vector<Platform::ObjectRef<Platform::SceneObject>> _failFx;
 
@@ -203,6 +244,7 @@ private:
 
     std::vector<Platform::Subscription> _cellSubscriptions;
     Platform::Subscription _cookClickSubscription;
+    Platform::Subscription _clearClickSubscription;
     Platform::Subscription _toolSubscription;
     Platform::Subscription _resultSubscription;
     Platform::Subscription _progressSubscription;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/injection/di_container.h"
+#include "platform/scene/rect_transform.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/graphic.h"
 
@@ -70,6 +71,48 @@ void FreeCellView::Move(const Platform::Vector3& startPosition, const Platform::
                 onComplete();
             }
         });
+}
+
+void FreeCellView::ShakeThenMove(const Platform::Vector3& targetPosition, float time,
+                                 std::function<void()> onComplete) {
+    if (_tweenManager == nullptr) {
+        throw std::logic_error("FreeCellView at '" + GetSceneObject().Path() +
+                               "' has no tween manager; inject the free cell before it shakes");
+    }
+    DropRefused().Raise();
+    const Platform::Vector3 home = GetTransform().Position();
+    float amplitude = 0.0f;
+    if (const auto* rect = dynamic_cast<const Platform::RectTransform*>(&GetTransform())) {
+        amplitude = 0.12f * rect->WorldRect().width;
+    }
+    SetActive(true);
+    _isInMoving = true;
+    _followsDragOf.Reset();
+    ShakeStep(0, home, amplitude, targetPosition, time, std::move(onComplete));
+}
+
+void FreeCellView::ShakeStep(int step, Platform::Vector3 home, float amplitude, Platform::Vector3 target,
+                             float time, std::function<void()> onComplete) {
+    // Right, left, right, back to the middle: four quick legs.
+    static constexpr float OFFSETS[] = {1.0f, -1.0f, 0.6f, 0.0f};
+    static constexpr int STEPS = 4;
+    if (step == STEPS) {
+        _isInMoving = false;
+        Move(home, target, time, std::move(onComplete));
+        return;
+    }
+    Platform::ObjectRef<FreeCellView> self(this);
+    Platform::Vector3 leg = home;
+    leg.x += OFFSETS[step] * amplitude;
+    _tweenManager->Move(GetTransform(), leg, SHAKE_TIME / STEPS)
+        .OnComplete(
+            [self, step, home, amplitude, target, time, onComplete = std::move(onComplete)]() mutable {
+                if (self) {
+                    self->ShakeStep(step + 1, home, amplitude, target, time, std::move(onComplete));
+                } else if (onComplete) {
+                    onComplete();
+                }
+            });
 }
 
 void FreeCellView::OnEnable() {

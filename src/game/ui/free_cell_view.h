@@ -39,6 +39,10 @@ public:
     // the end. Throws std::logic_error when the cell was not injected.
     void Move(const Platform::Vector3& startPosition, const Platform::Vector3& targetPosition, float time,
               std::function<void()> onComplete);
+    // Tells of a refused drop: the cell shakes sideways where it is for SHAKE_TIME seconds, then flies
+    // to `targetPosition` as Move does. The pool's DropRefused is raised.
+    void ShakeThenMove(const Platform::Vector3& targetPosition, float time, std::function<void()> onComplete);
+    static constexpr float SHAKE_TIME = 0.24f;
     // A flight of Move is under way.
     bool IsInMoving() const { return _isInMoving; }
 
@@ -72,6 +76,8 @@ protected:
 
 private:
     bool Idle() const;
+    void ShakeStep(int step, Platform::Vector3 home, float amplitude, Platform::Vector3 target, float time,
+                   std::function<void()> onComplete);
     FreeCellView& Owner() { return _owner ? *_owner : *this; }
 
     Platform::TweenManager* _tweenManager = nullptr;

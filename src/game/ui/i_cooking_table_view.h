@@ -1,13 +1,15 @@
 #pragma once
 
+#include <string>
+
 #include "game/settings/ingredient.h"
 #include "game/ui/item_cell_view.h"
 #include "platform/math/vector.h"
 
 namespace Game::Ui {
 
-// The lookups of the cooking table view that the inventory view and the table drop area use; the
-// scene scope registers the table view under this contract.
+// The lookups of the cooking table view that the inventory view and the table drop area use, and the
+// feedback they give through it; the scene scope registers the table view under this contract.
 class ICookingTableView {
 public:
     virtual ~ICookingTableView() = default;
@@ -30,6 +32,11 @@ public:
     virtual void ReserveCell(int ingredientCellIndex) = 0;
     // Ends one reservation of the cell (when its item lands, or its flight is given up).
     virtual void ReleaseCell(int ingredientCellIndex) = 0;
+    // Writes the table's description line; the newest message wins.
+    virtual void ShowDescription(const std::string& description) = 0;
+    // Lights the cells that can take `item` while it is dragged (the tool cell for a tool, the
+    // ingredient cells for an ingredient); nullptr puts every light out.
+    virtual void ShowDropTargets(const Settings::IIngredient* item) = 0;
 };
 
 }  // namespace Game::Ui

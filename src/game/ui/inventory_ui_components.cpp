@@ -7,10 +7,12 @@
 #include "game/ui/inventory_catch_area.h"
 #include "game/ui/inventory_view.h"
 #include "game/ui/item_cell_view.h"
+#include "game/ui/item_name_tag.h"
 #include "game/ui/result_touch_catcher.h"
 #include "platform/scene/component_registry.h"
 #include "platform/ui/event_handlers.h"
 #include "platform/ui/image.h"
+#include "platform/ui/text.h"
 
 namespace Game::Ui {
 namespace {
@@ -51,6 +53,14 @@ void ReadInventoryViewData(InventoryView& view, Platform::ComponentProperties& p
     if (properties.Has("toolCells")) {
         view.SetToolCells(properties.GetRefs<ItemCellView>("toolCells"));
     }
+    if (properties.Has("nameTag")) {
+        view.SetNameTag(properties.GetRef<ItemNameTag>("nameTag"));
+    }
+}
+
+void ReadItemNameTagData(ItemNameTag& tag, Platform::ComponentProperties& properties) {
+    tag.SetBubble(&properties.GetRequiredRef<Platform::SceneObject>("bubble"));
+    tag.SetNameText(&properties.GetRequiredRef<Platform::Text>("text"));
 }
 
 void ReadResultTouchCatcherData(ResultTouchCatcher& catcher, Platform::ComponentProperties& properties) {
@@ -82,6 +92,7 @@ void RegisterInventoryUiComponents(Platform::ComponentRegistry& registry) {
             ReadItemCellViewData(cell, properties);
         });
     registry.Register<InventoryView>("InventoryView", ReadInventoryViewData);
+    registry.Register<ItemNameTag>("ItemNameTag", ReadItemNameTagData);
     registry.Register<CookingTableCatchArea>("CookingTableCatchArea");
     registry.Register<InventoryCatchArea>("InventoryCatchArea");
     registry.Register<ResultTouchCatcher>("ResultTouchCatcher", ReadResultTouchCatcherData);

@@ -4,6 +4,8 @@
 #include <string>
 #include <typeindex>
 
+#include "game/ui/cooking_table_view.h"
+#include "game/ui/item_caption.h"
 #include "platform/core/awaiters.h"
 #include "platform/core/log.h"
 #include "platform/injection/di_container.h"
@@ -20,7 +22,8 @@ InventoryView::InventoryView(const InventoryView& other)
       _ingredientsRoot(other._ingredientsRoot),
       _itemCellTemplate(other._itemCellTemplate),
       _rowMaxIngredients(other._rowMaxIngredients),
-      _toolCells(other._toolCells) {}
+      _toolCells(other._toolCells),
+      _nameTag(other._nameTag) {}
 
 void InventoryView::RemapReferences(const Platform::CloneMap& map) {
     map.Remap(_ingredientsRoot);
@@ -28,6 +31,7 @@ void InventoryView::RemapReferences(const Platform::CloneMap& map) {
     for (auto& cell : _toolCells) {
         map.Remap(cell);
     }
+    map.Remap(_nameTag);
 }
 
 void InventoryView::SetRowMaxIngredients(int count) {
@@ -134,6 +138,27 @@ void InventoryView::SubscribeCell(ItemCellView& cell) {
     _cellSubscriptions.push_back(cell.OnCellDragEnd().Subscribe(
         [this](ItemCellView& c, IItemCellDragCatcher* catcher) { OnCellDragEnd(c, catcher); }));
     _cellSubscriptions.push_back(cell.OnCellClick().Subscribe([this](ItemCellView& c) { OnCellClick(c); }));
+    _cellSubscriptions.push_back(cell.OnCellPress().Subscribe([this](ItemCellView& c) { OnCellPress(c); }));
+    _cellSubscriptions.push_back(
+        cell.OnCellRelease().Subscribe([this](ItemCellView& c) { OnCellRelease(c); }));
+}
+
+void InventoryView::OnCellPress(ItemCellView& cell) {
+    _releasedAfterTag.Reset();
+    if (!_interactable) {
+        return;
+    }
+    _cookingTableView->ShowDescription(ItemCaption(*cell.Ingredient()));
+    if (_nameTag) {
+        _nameTag->BeginHold(cell);
+    }
+}
+
+void InventoryView::OnCellRelease(ItemCellView& cell) {
+    if (_nameTag && _nameTag->EndHold(cell)) {
+        // The finger lifts after reading the tag: that is not a tap that sends the item to the table.
+        _releasedAfterTag = &cell;
+    }
 }
 
 void InventoryView::AppendIngredientCellsLine() {
@@ -263,6 +288,10 @@ void InventoryView::OnTakeResultAwaitingStatus(const Events::Ui::TakeResultAwait
 
 void InventoryView::OnCellClick(ItemCellView& cell) {
     // An item already travelling (tapped a moment ago, or dragged by another finger) is left to land.
+    if (_releasedAfterTag.Get() == &cell) {
+        _releasedAfterTag.Reset();
+        return;
+    }
     if (!_interactable || _freeCell->Carries(cell)) {
         return;
     }
@@ -347,6 +376,8 @@ void InventoryView::OnCellDragBegin(ItemCellView& cell) {
     }
     FindCellAndMark(cell.Ingredient(), true, true);
     _freeCell->RentForDrag(cell).Assign(cell.Ingredient());
+    _cookingTableView->ShowDescription(ItemCaption(*cell.Ingredient()));
+    _cookingTableView->ShowDropTargets(cell.Ingredient());
 }
 
 void InventoryView::OnCellDrag(ItemCellView& cell, const Platform::Vector2& screenPosition) {
@@ -359,6 +390,7 @@ void InventoryView::OnCellDrag(ItemCellView& cell, const Platform::Vector2& scre
 }
 
 void InventoryView::OnCellDragEnd(ItemCellView& cell, IItemCellDragCatcher* catcher) {
+    _cookingTableView->ShowDropTargets(nullptr);
     Code::Ui::FreeCellView* dragged = _freeCell->DragCellOf(cell);
     if (dragged == nullptr || !dragged->GetSceneObject().ActiveSelf()) {
         // The drag was refused at its start: nothing follows the finger.
@@ -380,24 +412,36 @@ void InventoryView::OnCellDragEnd(ItemCellView& cell, IItemCellDragCatcher* catc
             _taskScope->Start(RestoreLookAfterTableDrop(&cell));
             return;
         }
-        // A ghostly table cell ignores drops: the item goes home as from a drop over nothing.
+        // A ghostly table cell ignores drops. While a dish cooks (the table's cells are all ghostly) the
+        // item shakes and the player hears why; over a greyed preview it just goes home.
+        const ItemCellView* toolCell = _cookingTableView->GetToolCell().Cell;
+        if (toolCell != nullptr && toolCell->Ghostly()) {
+            _cookingTableView->ShowDescription(CookingTableView::BUSY_REFUSED_TEXT);
+            FlyHome(*dragged, cell, true, true);
+            return;
+        }
     }
     FlyHome(*dragged, cell, true);
 }
 
-void InventoryView::FlyHome(Code::Ui::FreeCellView& flight, ItemCellView& cell, bool restoreLook) {
+void InventoryView::FlyHome(Code::Ui::FreeCellView& flight, ItemCellView& cell, bool restoreLook,
+                            bool shake) {
     Platform::ObjectRef<InventoryView> self(this);
     Platform::ObjectRef<ItemCellView> cellRef(&cell);
     Platform::ObjectRef<Code::Ui::FreeCellView> flightRef(&flight);
-    flight.Move(flight.GetPosition(), cell.GetPosition(), FLIGHT_TIME,
-                [self, cellRef, flightRef, restoreLook] {
-                    if (flightRef) {
-                        flightRef->SetActive(false);
-                    }
-                    if (self && restoreLook && cellRef && !cellRef->Ghostly() && self->_interactable) {
-                        cellRef->SetSemighostly(false);
-                    }
-                });
+    auto end = [self, cellRef, flightRef, restoreLook] {
+        if (flightRef) {
+            flightRef->SetActive(false);
+        }
+        if (self && restoreLook && cellRef && !cellRef->Ghostly() && self->_interactable) {
+            cellRef->SetSemighostly(false);
+        }
+    };
+    if (shake) {
+        flight.ShakeThenMove(cell.GetPosition(), FLIGHT_TIME, end);
+    } else {
+        flight.Move(flight.GetPosition(), cell.GetPosition(), FLIGHT_TIME, end);
+    }
 }
 
 Platform::Task InventoryView::RestoreLookAfterTableDrop(Platform::ObjectRef<ItemCellView> cell) {

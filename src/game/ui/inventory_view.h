@@ -14,6 +14,7 @@
 #include "game/ui/i_cooking_table_view.h"
 #include "game/ui/i_object_injector.h"
 #include "game/ui/item_cell_view.h"
+#include "game/ui/item_name_tag.h"
 #include "game/ui/support/camera_position_service.h"
 #include "platform/core/task.h"
 #include "platform/core/task_scope.h"
@@ -57,6 +58,9 @@ public:
     // The tool row, in order.
     std::vector<ItemCellView*> ToolCells() const;
     void SetToolCells(const std::vector<ItemCellView*>& cells);
+    // The tag that shows an item's name above its cell while the cell is held; optional.
+    ItemNameTag* NameTag() const { return _nameTag.Get(); }
+    void SetNameTag(ItemNameTag* tag) { _nameTag = tag; }
 
     // --- Set-up -------------------------------------------------------------------------------------
 
@@ -102,6 +106,9 @@ private:
     void TryAddIngredientToTable(ItemCellView& cell);
 
     void OnCellClick(ItemCellView& cell);
+    // A press names the item on the table's description line and starts the hold for its name tag.
+    void OnCellPress(ItemCellView& cell);
+    void OnCellRelease(ItemCellView& cell);
     void OnCellDragBegin(ItemCellView& cell);
     void OnCellDrag(ItemCellView& cell, const Platform::Vector2& screenPosition);
     void OnCellDragEnd(ItemCellView& cell, IItemCellDragCatcher* catcher);
@@ -110,8 +117,8 @@ private:
     void OnTakeResultAwaitingStatus(const Events::Ui::TakeResultAwaitingStatusEvent& evnt);
 
     // Flies `flight` back to `cell` and hides it; with `restoreLook`, the item looks available again
-    // unless it lies on the table by then.
-    void FlyHome(Code::Ui::FreeCellView& flight, ItemCellView& cell, bool restoreLook);
+    // unless it lies on the table by then; with `shake`, it first shakes as a refused drop.
+    void FlyHome(Code::Ui::FreeCellView& flight, ItemCellView& cell, bool restoreLook, bool shake = false);
     // After a drop handed to the table: once no item travels any more, an item that did not reach the
     // table looks available again.
     Platform::Task RestoreLookAfterTableDrop(Platform::ObjectRef<ItemCellView> cell);
@@ -122,6 +129,9 @@ private:
     Platform::ObjectRef<ItemCellView> _itemCellTemplate;
     int _rowMaxIngredients = DEFAULT_ROW_MAX_INGREDIENTS;
     std::vector<Platform::ObjectRef<ItemCellView>> _toolCells;
+    Platform::ObjectRef<ItemNameTag> _nameTag;
+    // The cell whose press just ended with its name tag on show; its click is not a tap.
+    Platform::ObjectRef<ItemCellView> _releasedAfterTag;
 
     // From Construct.
     InventorySystem::Inventory* _inventory = nullptr;

@@ -206,6 +206,9 @@ void ItemCellView::RequireConstructed(const char* notification) const {
 
 void ItemCellView::OnPointerDown(Platform::PointerEventData& eventData) {
     RequireConstructed("a pointer-down");
+    if (_ingredient != nullptr) {
+        _onCellPress.Raise(*this);
+    }
     if (!_passRaycast) {
         return;
     }
@@ -216,6 +219,7 @@ void ItemCellView::OnPointerDown(Platform::PointerEventData& eventData) {
 
 void ItemCellView::OnPointerUp(Platform::PointerEventData& eventData) {
     RequireConstructed("a pointer-up");
+    _onCellRelease.Raise(*this);
     if (!_passRaycast) {
         return;
     }
@@ -232,6 +236,7 @@ void ItemCellView::OnPointerClick(Platform::PointerEventData& /*eventData*/) {
 
 void ItemCellView::OnBeginDrag(Platform::PointerEventData& eventData) {
     RequireConstructed("a begin-drag");
+    _onCellRelease.Raise(*this);
     _dragTimer->RefreshTime();
     const bool elapsed = _dragTimer->TimeElapsed();
     _sendDragEventsToParent = !elapsed;

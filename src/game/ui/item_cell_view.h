@@ -148,12 +148,17 @@ public:
     ItemCellEvent<ItemCellView&>& OnCellClick() { return _onCellClick; }
     // Another cell was dropped on this one: (this cell, the dropped cell).
     ItemCellEvent<ItemCellView&, ItemCellView&>& OnDropCatch() { return _onDropCatch; }
+    // A finger or the mouse went down on a cell that holds an ingredient (a ghostly one too).
+    ItemCellEvent<ItemCellView&>& OnCellPress() { return _onCellPress; }
+    // That press ended: the pointer went up, or it moved far enough to begin a drag or a scroll.
+    ItemCellEvent<ItemCellView&>& OnCellRelease() { return _onCellRelease; }
 
     // --- Pointer notifications ----------------------------------------------------------------------
 
-    // A cell in a scroll view starts its hold time and hands the press to the scroll view too.
+    // Raises OnCellPress for a cell with an ingredient; a cell in a scroll view starts its hold time and
+    // hands the press to the scroll view too.
     void OnPointerDown(Platform::PointerEventData& eventData) override;
-    // A cell in a scroll view hands the release to the scroll view too.
+    // Raises OnCellRelease; a cell in a scroll view hands the release to the scroll view too.
     void OnPointerUp(Platform::PointerEventData& eventData) override;
     // Raises OnCellClick when the cell holds an ingredient.
     void OnPointerClick(Platform::PointerEventData& eventData) override;
@@ -219,6 +224,8 @@ private:
     ItemCellEvent<ItemCellView&, IItemCellDragCatcher*> _onCellDragEnd;
     ItemCellEvent<ItemCellView&> _onCellClick;
     ItemCellEvent<ItemCellView&, ItemCellView&> _onDropCatch;
+    ItemCellEvent<ItemCellView&> _onCellPress;
+    ItemCellEvent<ItemCellView&> _onCellRelease;
 };
 
 inline constexpr ItemCellView::ItemCellViewInfo ItemCellView::ItemCellViewInfo::Empty{nullptr, -1};

@@ -97,7 +97,7 @@ TEST_F(CookingTableViewTest, TheTemplateStartsAsAnEmptyTableWithTheCookButtonOff
     EXPECT_EQ(Node("Canvas/Safe/UiRoot/CookingTable/Panel/Card/CookButton/Caption")
                   .GetComponent<Platform::Text>()
                   ->GetText(),
-              "Cook");
+              "Add an ingredient");
     EXPECT_FALSE(View().CookingProgressBar()->GetSceneObject().ActiveSelf());
     EXPECT_FLOAT_EQ(View().CookingProgressBar()->FillAmount(), 0.0f);
     EXPECT_EQ(View().DescriptionText()->GetText(), "");
@@ -115,14 +115,14 @@ TEST_F(CookingTableViewTest, AKnownRecipeCooksFliesIntoTheResultAndIsTakenToTheI
     EXPECT_EQ(TableContents(), "tomato onion - - | -");
     EXPECT_TRUE(ResultCell().IsEmpty());
     EXPECT_FALSE(View().CookButton()->Interactable());
-    EXPECT_EQ(View().DescriptionText()->GetText(), "About onion");
+    EXPECT_EQ(View().DescriptionText()->GetText(), "Name of onion \u2014 About onion");
     SendToTable("knife");
     EXPECT_EQ(TableContents(), "tomato onion - - | knife");
     EXPECT_EQ(LookOf(InventoryCell("tomato")), "ghostly");
     EXPECT_EQ(ResultCell().Ingredient(), catalog->Item("salad"));
     EXPECT_EQ(LookOf(ResultCell()), "ghostly");
     EXPECT_TRUE(View().CookButton()->Interactable());
-    EXPECT_EQ(View().DescriptionText()->GetText(), "About knife");
+    EXPECT_EQ(View().DescriptionText()->GetText(), "Knife \u2014 About knife");
 
     // Cooking: the bar fills frame by frame, the table's cells are ghostly, the inventory stays usable.
     const Vector3 resultPosition = ResultCell().GetPosition();
@@ -168,7 +168,7 @@ TEST_F(CookingTableViewTest, AKnownRecipeCooksFliesIntoTheResultAndIsTakenToTheI
     EXPECT_TRUE(Effects("TrashPuff").empty());
     EXPECT_FALSE(View().CookingProgressBar()->GetSceneObject().ActiveSelf());
     EXPECT_FALSE(View().CookButton()->Interactable());
-    EXPECT_EQ(View().DescriptionText()->GetText(), "About salad");
+    EXPECT_EQ(View().DescriptionText()->GetText(), "Name of salad \u2014 About salad");
     EXPECT_FALSE(Inventory().Interactable());
     EXPECT_EQ(LookOf(InventoryCell("water")), "semi");
     EXPECT_TRUE(resultTouchObject->ActiveSelf());
@@ -224,7 +224,7 @@ TEST_F(CookingTableViewTest, AnUnknownCombinationGivesTrashAtOnceWhichIsTakenWit
     ASSERT_TRUE(resultSince.has_value());
     EXPECT_NEAR(*resultSince - *waitingSince, CookingTableView::COOKING_END_TIME, 1.5 * FRAME);
     EXPECT_EQ(ResultCell().Ingredient(), catalog->ingredients.Trash());
-    EXPECT_EQ(View().DescriptionText()->GetText(), "Nothing good");
+    EXPECT_EQ(View().DescriptionText()->GetText(), "Trash \u2014 Nothing good");
     EXPECT_EQ(Effects("TrashPuff").size(), 1u);
     EXPECT_TRUE(Effects("SuccessSparkle").empty());
 
@@ -382,11 +382,15 @@ TEST_F(CookingTableViewTest, InventoryItemsDroppedOnTableCellsAreTakenOnlyWhereT
         std::string description;
     };
     const Case cases[] = {
-        {"an ingredient onto an occupied cell", "water", 0, "water onion - - | knife", "About water"},
-        {"a tool onto the tool cell", "pot", 4, "tomato onion - - | pot", "About pot"},
-        {"an ingredient onto the tool cell", "water", 4, "tomato onion - - | knife", "About knife"},
-        {"a tool onto an ingredient cell", "pot", 2, "tomato onion - - | knife", "About knife"},
-        {"an ingredient onto the unknown result", "water", 5, "tomato onion - - | knife", "About knife"},
+        {"an ingredient onto an occupied cell", "water", 0, "water onion - - | knife",
+         "Name of water \u2014 About water"},
+        {"a tool onto the tool cell", "pot", 4, "tomato onion - - | pot", "Pot \u2014 About pot"},
+        {"an ingredient onto the tool cell", "water", 4, "tomato onion - - | knife",
+         CookingTableView::INGREDIENT_REFUSED_TEXT},
+        {"a tool onto an ingredient cell", "pot", 2, "tomato onion - - | knife",
+         CookingTableView::TOOL_REFUSED_TEXT},
+        {"an ingredient onto the unknown result", "water", 5, "tomato onion - - | knife",
+         "Name of water \u2014 About water"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -397,7 +401,8 @@ TEST_F(CookingTableViewTest, InventoryItemsDroppedOnTableCellsAreTakenOnlyWhereT
         ItemCellView* targets[] = {&TableCell(0), &TableCell(1), &TableCell(2),
                                    &TableCell(3), &ToolCell(),   &ResultCell()};
         DragFromInventory(c.item, targets[c.target]->GetPosition());
-        RunFor(0.3);
+        // A refused item shakes before it flies back.
+        RunFor(0.3 + Code::Ui::FreeCellView::SHAKE_TIME);
         EXPECT_EQ(TableContents(), c.expected);
         EXPECT_EQ(View().DescriptionText()->GetText(), c.description);
         EXPECT_FALSE(FreeCell().GetSceneObject().ActiveSelf());

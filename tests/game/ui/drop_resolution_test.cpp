@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
+#include "game/ui/cooking_table_view.h"
 #include "play_field_fixture.h"
 
 namespace Game::Ui::Testing {
@@ -45,6 +47,22 @@ public:
             field.tableLog.lines.begin(), field.tableLog.lines.end(), std::back_inserter(drops),
             [](const std::string& line) { return line.rfind("drop", 0) == 0 || line.rfind("end", 0) == 0; });
         return drops;
+    }
+    // A refused drop: the free cell shakes where it was dropped, sideways only, then flies home.
+    void ExpectShakesThenFliesHome(ItemCellView& home) {
+        const Vector3 dropped = field.freeCell->GetTransform().Position();
+        float widest = 0.0f;
+        for (float t = 0.0f; t < Code::Ui::FreeCellView::SHAKE_TIME; t += static_cast<float>(FRAME)) {
+            field.Frame();
+            const Vector3 now = field.freeCell->GetTransform().Position();
+            EXPECT_NEAR(now.y, dropped.y, 0.01f);
+            widest = std::max(widest, std::abs(now.x - dropped.x));
+        }
+        EXPECT_GT(widest, 5.0f) << "the item shakes";
+        field.FinishFlights();
+        EXPECT_FALSE(field.FreeCellShown());
+        ExpectAt(*field.freeCell, field.At(home));
+        EXPECT_EQ(LookOf(home), "normal");
     }
 };
 
@@ -108,10 +126,8 @@ TEST_F(DropResolutionTest, AnIngredientOverTheSurfaceOfAFullTableFliesHomeWithou
     field.requests.lines.clear();
     ItemCellView& tomato = Cell("tomato");
     field.DragAndDrop(field.At(tomato), TABLE_SURFACE, HOLD);
-    field.FinishFlights();
-    ExpectAt(*field.freeCell, field.At(tomato));
-    EXPECT_FALSE(field.FreeCellShown());
-    EXPECT_EQ(LookOf(tomato), "normal");
+    EXPECT_EQ(field.tableStub->description, CookingTableView::FULL_REFUSED_TEXT);
+    ExpectShakesThenFliesHome(tomato);
     EXPECT_THAT(field.requests.lines, IsEmpty());
 
     field.DragAndDrop(field.At(Cell("pot")), TABLE_SURFACE, 0.0);
@@ -128,15 +144,17 @@ TEST_F(DropResolutionTest, InventoryOverATableIngredientCellIsHandedToThatCell) 
     EXPECT_TRUE(tomato.Ghostly());
 }
 
-TEST_F(DropResolutionTest, InventoryOverAGhostlyTableCellFliesHomeLikeADropOverNothing) {
-    field.tableCells[2]->SetGhostly(true);  // as while a cooking runs
+TEST_F(DropResolutionTest, InventoryOverAGhostlyTableCellWhileCookingShakesHomeSayingWhy) {
+    // As while a cooking runs: every cell of the table is ghostly.
+    for (ItemCellView* tableCell : field.tableCells) {
+        tableCell->SetGhostly(true);
+    }
+    field.toolCell->SetGhostly(true);
     ItemCellView& tomato = Cell("tomato");
     field.DragAndDrop(field.At(tomato), field.At(*field.tableCells[2]), HOLD);
     EXPECT_THAT(Drops(), IsEmpty()) << "the ghostly cell ignores the drop";
-    field.FinishFlights();
-    EXPECT_FALSE(field.FreeCellShown());
-    ExpectAt(*field.freeCell, field.At(tomato));
-    EXPECT_EQ(LookOf(tomato), "normal");
+    EXPECT_EQ(field.tableStub->description, CookingTableView::BUSY_REFUSED_TEXT);
+    ExpectShakesThenFliesHome(tomato);
     EXPECT_THAT(field.requests.lines, IsEmpty());
 }
 

@@ -43,6 +43,8 @@ public:
     bool CanReceiveIngredient(const Settings::IIngredient*) const override { return false; }
     void ReserveCell(int) override {}
     void ReleaseCell(int) override {}
+    void ShowDescription(const std::string&) override {}
+    void ShowDropTargets(const Settings::IIngredient*) override {}
 };
 
 class InventoryTemplatesTest : public ::testing::Test {

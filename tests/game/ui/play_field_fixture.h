@@ -49,6 +49,12 @@ public:
     }
     void ReserveCell(int index) override;
     void ReleaseCell(int index) override;
+    void ShowDescription(const std::string& text) override { description = text; }
+    void ShowDropTargets(const Settings::IIngredient* item) override { dropTargetsFor = item; }
+
+    // What the inventory last wrote to the description line, and whose drop targets it lit.
+    std::string description;
+    const Settings::IIngredient* dropTargetsFor = nullptr;
 
 private:
     bool Taken(std::size_t index) const;
