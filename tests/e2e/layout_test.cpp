@@ -12,6 +12,7 @@
 #include "app/autoplay/screen_reader.h"
 #include "app/game_application.h"
 #include "game/ui/cooking_table_view.h"
+#include "game/ui/first_level_lesson.h"
 #include "game/ui/game_header.h"
 #include "game/ui/inventory_view.h"
 #include "game/ui/level_caption_view.h"
@@ -160,7 +161,8 @@ TEST_P(LayoutTest, EveryTouchTargetIsFingerSizedAndInsideTheSafeArea) {
     std::vector<std::pair<const Platform::SceneObject*, std::string>> targets{
         {&table->ToolCell()->GetSceneObject(), "the table's tool cell"},
         {&table->ResultCell()->GetSceneObject(), "the result cell"},
-        {&table->CookButton()->GetSceneObject(), "the cook button"}};
+        {&table->CookButton()->GetSceneObject(), "the cook button"},
+        {&table->ClearButton()->GetSceneObject(), "the clear button"}};
     for (const Ui::ItemCellView* cell : table->IngredientCells()) {
         targets.emplace_back(&cell->GetSceneObject(), "table cell " + cell->GetSceneObject().Name());
     }
@@ -193,6 +195,9 @@ TEST_P(LayoutTest, EveryTouchTargetIsFingerSizedAndInsideTheSafeArea) {
     for (const auto& [button, what] : HeaderButtons()) {
         targets.emplace_back(&button->GetSceneObject(), what);
     }
+    const auto* lesson = Screen().Find<Ui::FirstLevelLesson>(true);
+    ASSERT_NE(lesson, nullptr);
+    targets.emplace_back(&lesson->SkipButton()->GetSceneObject(), "the lesson's Skip button");
 
     for (const auto& [object, what] : targets) {
         ExpectTouchTarget(*object, what);
@@ -223,8 +228,9 @@ TEST_P(LayoutTest, HeaderTableAndInventoryBandsKeepApartInsideTheSafeArea) {
         << "the level caption leaves the header";
 
     // The header's buttons, its caption and its goal lines each keep their own place on the card.
-    std::vector<std::pair<std::string, Rect>> headerParts{{"the level caption", RectOf(caption->GetSceneObject())},
-                                                          {"the goal lines", RectOf(header->LinesRoot()->GetSceneObject())}};
+    std::vector<std::pair<std::string, Rect>> headerParts{
+        {"the level caption", RectOf(caption->GetSceneObject())},
+        {"the goal lines", RectOf(header->LinesRoot()->GetSceneObject())}};
     for (const auto& [button, what] : HeaderButtons()) {
         headerParts.emplace_back(what, RectOf(button->GetSceneObject()));
     }
@@ -235,6 +241,42 @@ TEST_P(LayoutTest, HeaderTableAndInventoryBandsKeepApartInsideTheSafeArea) {
             EXPECT_FALSE(Overlap(headerParts[i].second, headerParts[j].second))
                 << headerParts[i].first << " overlaps " << headerParts[j].first;
         }
+    }
+}
+
+TEST_P(LayoutTest, TheClearButtonAndTheLessonKeepClearOfTheCellsAndTheCookButton) {
+    const auto* table = Screen().Find<Ui::CookingTableView>();
+    const auto* inventory = Screen().Find<Ui::InventoryView>();
+    const auto* lesson = Screen().Find<Ui::FirstLevelLesson>(true);
+    ASSERT_TRUE(table != nullptr && inventory != nullptr && lesson != nullptr);
+    ASSERT_TRUE(lesson->VisiblePart()->IsActiveInHierarchy())
+        << "a fresh installation starts with the lesson";
+
+    std::vector<std::pair<std::string, Rect>> field{
+        {"the cook button", RectOf(table->CookButton()->GetSceneObject())},
+        {"the tool cell", RectOf(table->ToolCell()->GetSceneObject())},
+        {"the result cell", RectOf(table->ResultCell()->GetSceneObject())}};
+    for (const Ui::ItemCellView* cell : table->IngredientCells()) {
+        field.emplace_back("table cell " + cell->GetSceneObject().Name(), RectOf(cell->GetSceneObject()));
+    }
+    const Rect clear = RectOf(table->ClearButton()->GetSceneObject());
+    EXPECT_TRUE(Inside(clear, RectOf(table->GetSceneObject()))) << "the clear button leaves the table";
+    for (const auto& [what, rect] : field) {
+        EXPECT_FALSE(Overlap(clear, rect)) << "the clear button overlaps " << what;
+    }
+    // The lesson's card sits below everything a first level shows: the table and the items it starts with.
+    for (const Ui::ItemCellView* cell : inventory->ToolCells()) {
+        field.emplace_back("inventory tool cell " + cell->GetSceneObject().Name(),
+                           RectOf(cell->GetSceneObject()));
+    }
+    for (std::size_t i = 0; i < inventory->IngredientCellCount() && i < 5; ++i) {
+        field.emplace_back("inventory grid cell " + std::to_string(i),
+                           RectOf(inventory->IngredientCellAt(i).GetSceneObject()));
+    }
+    const Rect card = RectOf(*lesson->SkipButton()->GetSceneObject().Parent());
+    EXPECT_TRUE(Inside(card, Platform::Screen::SafeArea())) << "the lesson's card leaves the safe area";
+    for (const auto& [what, rect] : field) {
+        EXPECT_FALSE(Overlap(card, rect)) << "the lesson's card overlaps " << what;
     }
 }
 

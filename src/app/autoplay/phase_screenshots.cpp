@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "game/ui/cooking_table_view.h"
+#include "game/ui/first_level_lesson.h"
 #include "game/ui/item_cell_view.h"
 #include "game/ui/level_completed_window.h"
 #include "game/ui/new_recipe_window.h"
@@ -21,6 +22,9 @@ constexpr double COMPLETED_WINDOW_SETTLE_SECONDS = Ui::LevelCompletedWindow::APP
 // By then the success sparkle has thrown out both of its bursts and the trash puff has swollen.
 constexpr double RESULT_EFFECT_SECONDS = 0.25;
 // The progress bar counts as part-way between these fractions.
+// The lesson's hand has gone a good part of its way; a drag has carried its item a little.
+constexpr double LESSON_SETTLE_SECONDS = 0.35;
+constexpr double DRAG_GLOW_SECONDS = 0.12;
 constexpr float COOKING_SHOT_MIN_PROGRESS = 0.3f;
 constexpr float COOKING_SHOT_MAX_PROGRESS = 0.75f;
 
@@ -42,7 +46,7 @@ std::vector<std::string> PhaseScreenshots::Problems() const {
     for (std::size_t i = 0; i < SHOTS.size(); ++i) {
         const std::string shot =
             "no screenshot of the " + std::string(SHOTS[i].name) + " (" + std::string(SHOTS[i].file) + "): ";
-        if (_states[i] == ShotState::Waiting && i != OPTIONAL_SHOT) {
+        if (_states[i] == ShotState::Waiting && i != OPTIONAL_SHOT && i != OPTIONAL_LESSON_SHOT) {
             problems.push_back(shot + "the phase did not show while the bot played");
         } else if (_states[i] == ShotState::Failed) {
             problems.push_back(shot + "it could not be written to " + _folder.string());
@@ -57,6 +61,18 @@ void PhaseScreenshots::OnFrameDrawn() {
             Save(phase);
         }
     }
+}
+
+bool PhaseScreenshots::HeldFor(bool shown, std::optional<double>& since, double seconds) const {
+    if (!shown) {
+        since.reset();
+        return false;
+    }
+    const double now = _game.Engine().GetClock().Time();
+    if (!since) {
+        since = now;
+    }
+    return now - *since >= seconds;
 }
 
 std::vector<PhaseScreenshots::Phase> PhaseScreenshots::PhasesShown() {
@@ -94,6 +110,22 @@ std::vector<PhaseScreenshots::Phase> PhaseScreenshots::PhasesShown() {
     const bool windowShown = _startShownSince || _recipeShownSince || _completedShownSince;
     if (table == nullptr || windowShown) {
         return shown;
+    }
+
+    const auto* lesson = _screen.Find<Ui::FirstLevelLesson>();
+    const bool lessonShown =
+        lesson != nullptr && lesson->CurrentStep() == Ui::FirstLevelLesson::Step::DragIngredient &&
+        lesson->Hand() != nullptr && ScreenReader::IsShown(&lesson->Hand()->GetSceneObject());
+    if (HeldFor(lessonShown, _lessonShownSince, LESSON_SETTLE_SECONDS)) {
+        shown.push_back(Lesson);
+    }
+    bool glowing = false;
+    for (const Platform::SceneObject* glow : table->IngredientCellGlows()) {
+        glowing = glowing || ScreenReader::IsShown(glow);
+    }
+    glowing = glowing || ScreenReader::IsShown(table->ToolCellGlow());
+    if (HeldFor(glowing, _glowShownSince, DRAG_GLOW_SECONDS)) {
+        shown.push_back(DragGlow);
     }
 
     const Settings::IIngredient* trash = _game.Content().ingredients.Trash();

@@ -27,11 +27,12 @@ struct PhaseShot {
 // phase shows settled: the start window, the table with a tool and an ingredient of a known recipe and
 // the result greyed, the progress bar part-way, a dish and the trash each with their effect under way, the
 // new-recipe window and the level-completed window (or, after the last level, the ending) once they have
-// popped up. It only reads the screen;
+// popped up, the first level's lesson with its hand, and a dragged item with the table's cells that can
+// take it aglow. It only reads the screen;
 // whoever plays decides which phases come up. The engine must keep its last frame (keepLastFrame).
 class PhaseScreenshots {
 public:
-    static constexpr std::array<PhaseShot, 8> SHOTS{
+    static constexpr std::array<PhaseShot, 10> SHOTS{
         {{"start window", "01_start_window.png"},
          {"filled table with a preview", "02_filling_with_preview.png"},
          {"cooking progress", "03_cooking.png"},
@@ -39,9 +40,13 @@ public:
          {"result with the trash effect", "05_result_trash.png"},
          {"new recipe window", "06_new_recipe.png"},
          {"level completed window", "07_level_completed.png"},
-         {"ending window", "08_ending.png"}}};
-    // The ending shows only when the bot plays across the last level: its absence is no problem.
+         {"ending window", "08_ending.png"},
+         {"first level's lesson", "09_lesson.png"},
+         {"drag with glowing drop targets", "10_drag_glow.png"}}};
+    // The ending shows only when the bot plays across the last level, and the lesson only on a first
+    // level never played before: their absence is no problem.
     static constexpr std::size_t OPTIONAL_SHOT = 7;
+    static constexpr std::size_t OPTIONAL_LESSON_SHOT = 8;
 
     // Watches `game` from its next frame, writing into `folder` (created when missing). Throws
     // std::filesystem::filesystem_error when the folder cannot be created.
@@ -63,7 +68,9 @@ private:
         ResultTrash,
         NewRecipe,
         LevelCompleted,
-        Ending
+        Ending,
+        Lesson,
+        DragGlow
     };
 
     void OnFrameDrawn();
@@ -85,6 +92,10 @@ private:
     std::optional<double> _recipeShownSince;
     std::optional<double> _completedShownSince;
     std::optional<double> _resultShownSince;
+    std::optional<double> _lessonShownSince;
+    std::optional<double> _glowShownSince;
+    // Whether `shown` has held for `seconds`, keeping in `since` the game time it began.
+    bool HeldFor(bool shown, std::optional<double>& since, double seconds) const;
 };
 
 }  // namespace Game::Autoplay

@@ -5,6 +5,7 @@
 
 #include "game/cooking/cooking_table.h"
 #include "game/ui/cooking_table_view.h"
+#include "game/ui/first_level_lesson.h"
 #include "platform/scene/component_registry.h"
 
 namespace Game::Ui {
@@ -45,10 +46,18 @@ void ReadCookingTableView(CookingTableView& view, Platform::ComponentProperties&
     view.SetFailFx(properties.GetRefs<Platform::SceneObject>("failFx"));
 }
 
+void ReadFirstLevelLesson(FirstLevelLesson& lesson, Platform::ComponentProperties& properties) {
+    lesson.SetVisiblePart(&properties.GetRequiredRef<Platform::SceneObject>("visiblePart"));
+    lesson.SetHand(&properties.GetRequiredRef<Platform::Transform>("hand"));
+    lesson.SetCaption(&properties.GetRequiredRef<Platform::Text>("caption"));
+    lesson.SetSkipButton(&properties.GetRequiredRef<Platform::Button>("skipButton"));
+}
+
 }  // namespace
 
 void RegisterCookingTableUiComponents(Platform::ComponentRegistry& registry) {
     registry.Register<CookingTableView>("CookingTableView", ReadCookingTableView);
+    registry.Register<FirstLevelLesson>("FirstLevelLesson", ReadFirstLevelLesson);
 }
 
 }  // namespace Game::Ui
