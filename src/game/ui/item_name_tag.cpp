@@ -31,7 +31,14 @@ bool ItemNameTag::EndHold(const ItemCellView& cell) {
 }
 
 void ItemNameTag::Update(float deltaTime) {
-    if (!_held || Shown()) {
+    if (!_held) {
+        // The held cell went away with the press still down (its grid was rebuilt): no tag outlives it.
+        if (Shown()) {
+            Hide();
+        }
+        return;
+    }
+    if (Shown()) {
         return;
     }
     _heldFor += deltaTime;
