@@ -29,6 +29,9 @@ ROUNDED = {
     "header_pill": (280, 130, 34, 4, BUTTON, FRAME),
     "badge_disc": (56, 56, 28, 0, WHITE, WHITE),
     "primary_button": (620, 150, 56, 0, WHITE, WHITE),
+    "dish_card": (1000, 1640, 48, 8, CARD, FRAME),
+    "cookbook_cell": (236, 300, 30, 4, CARD, FRAME),
+    "toggle_button": (480, 130, 34, 4, BUTTON, FRAME),
 }
 CHECK_SIZE = 96
 

@@ -62,6 +62,9 @@ public:
     CookingTableView(const CookingTableView& other);
     ~CookingTableView() override = default;
 
+    // Writes the table's description line (item names, hints, feedback); the newest text wins.
+    void ShowDescription(const std::string& description);
+
     // --- Scene data ---------------------------------------------------------------------------------
 
     ItemCellView* ToolCell() const { return _toolCell.Get(); }
@@ -131,7 +134,6 @@ private:
         const Platform::CollectionReplaceEvent<const Settings::IIngredient*>& replaceEvent);
     void OnToolChanged(const Settings::IIngredient* tool);
     void OnCookingProgressChanged(float progress);
-    void ShowDescription(const std::string& description);
     void OnPutIngredientToInventoryRequest(const Events::Ui::PutIngredientToInventoryRequest& evnt);
     void OnAddIngredientToTableRequest(const Events::Ui::AddIngredientToTableRequest& evnt);
 
