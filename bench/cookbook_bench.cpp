@@ -93,7 +93,7 @@ void BM_CookbookScrollFrame(benchmark::State& state) {
     const auto [drawCalls, backend] = Bench::Describe(run.Renderer());
     state.counters["draw_calls"] = drawCalls;
     state.counters["tiles"] = static_cast<double>(window->Grid()->CellCount());
-    state.counters["dishes"] = static_cast<double>(window->Grid()->RowCount() * 4);
+    state.counters["rows"] = static_cast<double>(window->Grid()->RowCount());
     state.SetLabel(backend);
 }
 BENCHMARK(BM_CookbookScrollFrame)
