@@ -9,6 +9,7 @@
 #include "game/misc/player_profile.h"
 #include "game/ui/cooking_table_ui_components.h"
 #include "game/ui/inventory_ui_components.h"
+#include "game/ui/cookbook_ui_components.h"
 #include "game/ui/screens_ui_components.h"
 #include "game/ui/support/save_warning_notice.h"
 #include "game/ui/support/ui_support_components.h"
@@ -162,6 +163,7 @@ void GameApplication::RegisterComponents() {
     Ui::RegisterInventoryUiComponents(registry);
     Ui::RegisterCookingTableUiComponents(registry);
     Ui::RegisterScreensUiComponents(registry);
+    Ui::RegisterCookbookUiComponents(registry);
     Sound::RegisterSoundComponents(registry);
     registry.Register<Installers::MainSceneInstaller>(
         "MainSceneInstaller",

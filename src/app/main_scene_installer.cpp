@@ -18,6 +18,7 @@
 #include "game/misc/level_state.h"
 #include "game/misc/level_state_recorder.h"
 #include "game/quests/quest_manager.h"
+#include "game/recipe_library/cookbook.h"
 #include "game/recipe_library/known_recipes_library.h"
 #include "game/settings/content_loader.h"
 #include "game/sound/level_sounds.h"
@@ -216,6 +217,13 @@ void MainSceneInstaller::InstallBindings(Platform::DiContainer& container) const
         library->ObserveApplicationPause(c.Resolve<Platform::Input>().ApplicationPause());
         return library;
     });
+    container.Bind<RecipeLibrarySystem::Cookbook>(
+        Creation::Lazy,
+        [startIds = _playerProfile->CurrentLevel()->StartIngredientIds()](const DiContainer& c) {
+            return std::make_unique<RecipeLibrarySystem::Cookbook>(
+                c.Resolve<Settings::Recipes>(), c.Resolve<Settings::Ingredients>(),
+                c.Resolve<RecipeLibrarySystem::KnownRecipesLibrary>(), c.Resolve<LevelMessenger>(), startIds);
+        });
     container.Bind<CameraPositionService>(Creation::Lazy, [camera3d = _camera3d, camera2d = _camera2d,
                                                            canvas = _mainCanvas](const DiContainer&) {
         return std::make_unique<CameraPositionService>(

@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 
+#include "app/autoplay/cookbook_tour.h"
 #include "app/autoplay/phase_screenshots.h"
 #include "app/game_application.h"
 #include "platform/core/log.h"
@@ -66,6 +67,13 @@ int RunAutoplayCommand(const GameOptions& options, Game::Autoplay::AutoplaySetti
         }
     }
     bool saved = true;
+    if (shots && completed) {
+        Game::Autoplay::CookbookTour tour(*game);
+        for (const std::string& problem : tour.Run(shots->Folder())) {
+            err << "autoplay: " << problem << "\n";
+            saved = false;
+        }
+    }
     if (shots) {
         for (const std::string& problem : shots->Problems()) {
             err << "autoplay: " << problem << "\n";

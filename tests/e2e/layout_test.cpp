@@ -11,7 +11,9 @@
 
 #include "app/autoplay/screen_reader.h"
 #include "app/game_application.h"
+#include "game/ui/cookbook_window.h"
 #include "game/ui/cooking_table_view.h"
+#include "game/ui/dish_card.h"
 #include "game/ui/first_level_lesson.h"
 #include "game/ui/game_header.h"
 #include "game/ui/inventory_view.h"
@@ -299,6 +301,42 @@ TEST_P(LayoutTest, WindowsAreCentredAndFitTheSafeArea) {
             << what << " " << Describe(rect) << " does not fit the safe area "
             << Describe(Platform::Screen::SafeArea());
     }
+}
+
+TEST_P(LayoutTest, TheCookbookAndTheDishCardKeepFingerSizedTargetsInsideTheSafeArea) {
+    auto* window = Screen().Find<Ui::CookbookWindow>(true);
+    auto* card = Screen().Find<Ui::DishCard>(true);
+    ASSERT_TRUE(window != nullptr && card != nullptr);
+    window->Open();
+    _app->Run(2);
+    std::vector<std::pair<const Platform::SceneObject*, std::string>> targets{
+        {&window->CloseButton()->GetSceneObject(), "the cookbook's close button"},
+        {&window->OrderButton()->GetSceneObject(), "the cookbook's order button"},
+        {&window->FilterButton()->GetSceneObject(), "the cookbook's level filter"}};
+    // The first row of dishes shows without scrolling.
+    for (std::size_t column = 0; column < static_cast<std::size_t>(window->Grid()->Columns()); ++column) {
+        ASSERT_NE(window->Grid()->CellFor(column), nullptr);
+        targets.emplace_back(&window->Grid()->CellFor(column)->GetSceneObject(),
+                             "the cookbook's tile " + std::to_string(column));
+    }
+    EXPECT_TRUE(Inside(RectOf(window->Grid()->Scroll()->GetSceneObject()), Platform::Screen::SafeArea()))
+        << "the cookbook's list leaves the safe area";
+
+    card->GetSceneObject().SetActive(true);
+    _app->Run(1);
+    targets.emplace_back(&card->BackButton()->GetSceneObject(), "the dish card's back button");
+    for (const auto& cell : card->MadeFromCells()) {
+        targets.emplace_back(&cell->GetSceneObject(),
+                             "the dish card's tile " + cell->GetSceneObject().Name());
+    }
+    for (const auto& [object, what] : targets) {
+        ExpectTouchTarget(*object, what);
+    }
+    const Rect cardRect = RectOf(*card->BackButton()->GetSceneObject().Parent());
+    EXPECT_NEAR(cardRect.Center().x, ScreenArea().Center().x, PIXEL_SLACK)
+        << "the dish card " << Describe(cardRect);
+    EXPECT_TRUE(Inside(cardRect, Platform::Screen::SafeArea()))
+        << "the dish card " << Describe(cardRect) << " does not fit the safe area";
 }
 
 // The tall phone has a notch at the top and a gesture bar at the bottom.

@@ -34,6 +34,9 @@ ROUNDED = {
     "cell_glow": (204, 204, 44, 0, WHITE, WHITE),
     "name_tag": (480, 100, 40, 4, CARD, FRAME),
     "lesson_card": (940, 200, 40, 6, CARD, FRAME),
+    "dish_card": (1000, 1640, 48, 8, CARD, FRAME),
+    "cookbook_cell": (236, 300, 30, 4, CARD, FRAME),
+    "toggle_button": (480, 130, 34, 4, BUTTON, FRAME),
 }
 CHECK_SIZE = 96
 

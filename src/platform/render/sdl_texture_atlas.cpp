@@ -111,13 +111,14 @@ std::optional<TexturePlacement> SdlTextureAtlas::Place(SDL_Surface& surface, Atl
     if (_pages.empty() && AddPage() == nullptr) {
         return std::nullopt;
     }
-    if (side == AtlasPacker::Side::Texts) {
-        return PlaceOn(_pages.front(), surface, side);
-    }
     for (Page& page : _pages) {
         if (auto placed = PlaceOn(page, surface, side)) {
             return placed;
         }
+    }
+    // Text blocks come and go: they use the room that pictures left and never open a page.
+    if (side == AtlasPacker::Side::Texts) {
+        return std::nullopt;
     }
     Page* page = AddPage();
     return page != nullptr ? PlaceOn(*page, surface, side) : std::nullopt;

@@ -23,8 +23,8 @@ struct TexturePlacement {
 // Square atlas pages of one renderer, filled at load time: small pictures (icons, effects, marks) and
 // rendered text blocks share a page, so that a screen of them is drawn in a few calls. Each page starts
 // with a small white square that plain rectangles and lines are drawn with, so they batch too. Pictures
-// open a new page when the others are full; text blocks live on the first page and are all dropped at
-// once when it runs out of room for them (see AtlasPacker).
+// open a new page when the others are full; text blocks take the room the pictures leave on any page
+// and are all dropped at once when every page runs out of room for them (see AtlasPacker).
 class SdlTextureAtlas {
 public:
     // `pageSize` 0 turns the atlas off: Place finds no room and White is an untextured placement.
@@ -33,7 +33,7 @@ public:
     SdlTextureAtlas& operator=(const SdlTextureAtlas&) = delete;
 
     // Copies the surface onto a page (with its border repeated around it) and returns where it went, or
-    // nothing when it is too large or, for a text block, the text side of the first page is full.
+    // nothing when it is too large or, for a text block, no page has room left for it.
     std::optional<TexturePlacement> Place(SDL_Surface& surface, AtlasPacker::Side side);
     // Forgets every text block; their placements must not be drawn any more.
     void ClearTexts();

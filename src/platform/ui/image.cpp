@@ -45,11 +45,11 @@ Color Greyed(const Color& color, float strength) {
 
 }  // namespace
 
-void Image::SetSprite(std::string path) {
+void Image::SetSprite(std::string_view path) {
     if (path == _sprite) {
         return;
     }
-    _sprite = std::move(path);
+    _sprite.assign(path);
     RedrawMark::Set();
     _texture = TextureHandle{};
     _textureBackend = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/core/redraw_mark.h"
 #include "platform/render/render_backend.h"
@@ -19,8 +20,9 @@ public:
     Image(const Image& other) = default;
 
     const std::string& Sprite() const { return _sprite; }
-    // "" shows no picture (a plain rectangle). The texture is loaded when the image is next drawn.
-    void SetSprite(std::string path);
+    // "" shows no picture (a plain rectangle). The texture is loaded when the image is next drawn. The
+    // path is copied into the image's own buffer, which a recycled image reuses without allocating.
+    void SetSprite(std::string_view path);
 
     // The material the image draws with: the one set, or the default material.
     const Material& GetMaterial() const;

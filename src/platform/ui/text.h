@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/core/redraw_mark.h"
 #include "platform/render/render_backend.h"
@@ -18,7 +19,9 @@ public:
     Text(const Text& other) = default;
 
     const std::string& GetText() const { return _text; }
-    void SetText(std::string text) { RedrawMark::Assign(_text, std::move(text)); }
+    // Copied into the label's own buffer, so a label that is set again and again (a recycled list cell)
+    // stops allocating once it has held its longest text.
+    void SetText(std::string_view text) { RedrawMark::Assign(_text, text); }
     // Content-relative path of a TrueType font; "" uses the backend's default font.
     const std::string& Font() const { return _style.font; }
     void SetFont(std::string font) { RedrawMark::Assign(_style.font, std::move(font)); }
