@@ -1,19 +1,20 @@
 // Content at scale: the shipped catalog copied ×1, ×10 and ×100 under renamed ids into a content folder
-// of its own (the other content is linked), and what reading it, checking it and starting the game on it
+// of its own (the levels stay as they are), and what reading it, checking it and starting the game on it
 // cost in processor time. Each figure also reports its ratio to the ×1 figure of the same run ("x1_ratio");
 // the checker reports its ratio to the time to read the same catalog ("read_ratio").
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
-#include <memory>
-#include <nlohmann/json.hpp>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/game_application.h"
 #include "cli/check_command.h"
@@ -22,64 +23,26 @@
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-
-Json ReadShipped(const std::string& file) {
-    std::ifstream in(std::filesystem::path(PANTRYLAB_CONTENT_DIR) / file);
-    return Json::parse(in);
-}
-
-void Rename(Json& ids, const std::string& suffix) {
-    for (Json& id : ids) {
-        id = id.get<std::string>() + suffix;
-    }
-}
-
-// A content folder whose catalog is `copies` renamed copies of the shipped one ("egg", "egg_1", ...).
+// A content folder whose catalog is `copies` renamed copies of the shipped one ("egg", "egg_2", ...),
+// written by scripts/scale_catalog.py, the tool that scripts/measure_startup.sh scales with too.
 class ScaledContent {
 public:
     explicit ScaledContent(int copies) {
         _root = std::filesystem::temp_directory_path() /
                 ("pantrylab_content_bench_" + std::to_string(::getpid()) + "_" + std::to_string(copies));
-        std::filesystem::remove_all(_root);
-        std::filesystem::create_directories(_root / "catalog");
-        for (const auto& entry : std::filesystem::directory_iterator(PANTRYLAB_CONTENT_DIR)) {
-            if (entry.path().filename() != "catalog") {
-                std::filesystem::create_symlink(entry.path(), _root / entry.path().filename());
-            }
+        const std::string script = PANTRYLAB_SOURCE_DIR "/scripts/scale_catalog.py";
+        const std::string content = PANTRYLAB_CONTENT_DIR;
+        const std::string target = _root.string();
+        const std::string factor = std::to_string(copies);
+        std::vector<char*> arguments = {const_cast<char*>("python3"),       const_cast<char*>(script.c_str()),
+                                        const_cast<char*>(content.c_str()), const_cast<char*>(target.c_str()),
+                                        const_cast<char*>(factor.c_str()),  nullptr};
+        pid_t child = 0;
+        int status = 0;
+        if (::posix_spawnp(&child, "python3", nullptr, nullptr, arguments.data(), environ) != 0 ||
+            ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            throw std::runtime_error("cannot scale the catalog with " + script);
         }
-        const Json ingredients = ReadShipped("catalog/ingredients.json");
-        const Json recipes = ReadShipped("catalog/recipes.json");
-        const Json levels = ReadShipped("catalog/levels.json");
-        Json scaledIngredients = {{"trash", ingredients["trash"]}, {"ingredients", Json::object()}};
-        Json scaledRecipes = {{"recipes", Json::object()}};
-        Json scaledLevels = {{"levels", Json::array()}};
-        for (int copy = 0; copy < copies; ++copy) {
-            const std::string suffix = copy == 0 ? "" : "_" + std::to_string(copy);
-            for (const auto& [key, value] : ingredients["ingredients"].items()) {
-                Json entry = value;
-                entry["id"] = key + suffix;
-                scaledIngredients["ingredients"][key + suffix] = entry;
-            }
-            for (const auto& [key, value] : recipes["recipes"].items()) {
-                Json entry = value;
-                entry["id"] = key + suffix;
-                entry["result"] = entry["result"].get<std::string>() + suffix;
-                Rename(entry["ingredients"], suffix);
-                scaledRecipes["recipes"][key + suffix] = entry;
-            }
-            for (Json level : levels["levels"]) {
-                Rename(level["goals"], suffix);
-                Rename(level["start"], suffix);
-                scaledLevels["levels"].push_back(level);
-            }
-        }
-        Write("catalog/ingredients.json", scaledIngredients);
-        Write("catalog/recipes.json", scaledRecipes);
-        Write("catalog/levels.json", scaledLevels);
-        std::filesystem::copy_file(
-            std::filesystem::path(PANTRYLAB_CONTENT_DIR) / "catalog/game_settings.json",
-            _root / "catalog/game_settings.json");
     }
     ~ScaledContent() {
         std::error_code ignored;
@@ -91,10 +54,6 @@ public:
     const std::filesystem::path& Root() const { return _root; }
 
 private:
-    void Write(const std::string& file, const Json& json) const {
-        std::ofstream(_root / file) << json.dump();
-    }
-
     std::filesystem::path _root;
 };
 

@@ -101,8 +101,14 @@ GameApplication::GameApplication(GameApplicationSettings settings, const Service
                                                    GameApplicationSettings::START_SCENE_FILE);
         Platform::Scene& start = _engine->Loader().LoadSceneNow(START_SCENE_NAME);
         Ui::SaveWarningNotice::Create(start, preferences);
-        // The start scene lasts the run, so the music and the sound players live there.
-        _sounds->Start(start);
+        // The start scene lasts the run, so the music and the sound players live there. They start
+        // once the first frame is drawn: readying the music for the device takes tens of milliseconds
+        // of the game thread, which the splash's first frame must not wait for.
+        _startSounds = _engine->Loop().Add(Platform::FramePhase::EndOfFrame, [this, &start](float) {
+            if (!_sounds->IsStarted()) {
+                _sounds->Start(start);
+            }
+        });
         if (_services.onStartSceneLoaded) {
             _services.onStartSceneLoaded(start);
         }
@@ -277,6 +283,7 @@ bool GameApplication::Shutdown() {
         return true;
     }
     _shutDown = true;
+    _startSounds.Reset();
     // The main scene goes first (it was loaded last); its scope is disposed as it unloads. The sound
     // players live in the start scene: they stop before it goes.
     _sounds->Dispose();

@@ -135,6 +135,7 @@ private:
     GameServices _services;
     Platform::FrameHook _preferencesHook;
     Platform::FrameHook _tickHook;
+    Platform::FrameHook _startSounds;
     std::unique_ptr<Saves> _saves;
     std::unique_ptr<AnalyticsSavesEntries> _analyticsSaves;
     Analytics::AmplitudeController _amplitude;

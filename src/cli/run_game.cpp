@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <optional>
 
@@ -79,5 +81,11 @@ int RunGame(const GameOptions& options) {
     if (!game->Shutdown()) {
         exitCode = 1;
     }
-    return exitCode;
+    // Everything is saved and flushed; the services close in order, the devices stay to the system.
+    game->Engine().LeaveDevicesToTheSystem();
+    game.reset();
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
 }

@@ -13,6 +13,7 @@ class GameApplication;
 // when the content cannot be loaded.
 std::unique_ptr<Game::GameApplication> CreateGame(const GameOptions& options, std::ostream& err);
 
-// Runs the game with the chosen options until the window closes or the frame budget is spent.
-// Returns the process exit code.
+// Runs the game with the chosen options until the window closes or the frame budget is spent. A run
+// that started ends the process itself once the game is shut down and its services are closed (the
+// window and renderer are left to the system); only a run that cannot start returns its exit code.
 int RunGame(const GameOptions& options);

@@ -71,6 +71,8 @@ public:
     SfxManager* Manager() const { return _manager.get(); }
     // Every clip and template has arrived (or failed to, with a log line).
     bool IsLoaded() const;
+    // Whether Start was called.
+    bool IsStarted() const { return _home != nullptr; }
 
     void Tick() override;
     // Stops every sound and hands the clips back to the store. Later calls do nothing.

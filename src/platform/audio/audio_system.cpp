@@ -22,6 +22,14 @@ AudioSystem::~AudioSystem() {
             source->Stop();
         }
     }
+    if (_leaveDevice) {
+        static_cast<void>(_backend.release());
+    }
+}
+
+void AudioSystem::LeaveDeviceToTheSystem() {
+    _backend->SetPaused(true);
+    _leaveDevice = true;
 }
 
 void AudioSystem::SetListener(const Transform* listener) {

@@ -47,6 +47,10 @@ public:
     // Holds every voice while the application is hidden, and lets them go on when it returns.
     void SetPaused(bool paused) { _backend->SetPaused(paused); }
 
+    // For a process about to end: silences the device at once, and the destructor leaves it open for
+    // the system to close (closing waits for the device's mixing thread).
+    void LeaveDeviceToTheSystem();
+
     // Playing sources, as the system tracks them.
     std::size_t PlayingSourceCount() const;
 
@@ -57,6 +61,7 @@ private:
 
     const Clock* _clock;
     std::unique_ptr<IAudioBackend> _backend;
+    bool _leaveDevice = false;
     ObjectRef<const Transform> _listener;
     std::vector<ObjectRef<AudioSource>> _playing;
     FrameHook _hook;

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -74,6 +74,14 @@ const char* SdlAudioBackend::Driver() const {
     return driver != nullptr ? driver : "";
 }
 
+std::size_t SdlAudioBackend::CachedChunkBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& cached : _chunks) {
+        bytes += cached->pcm.capacity();
+    }
+    return bytes;
+}
+
 Mix_Chunk* SdlAudioBackend::ChunkFor(const AudioClip& clip, float pitch) {
     const long pitchKey = std::lround(pitch * 100.0f);
     for (const auto& cached : _chunks) {
@@ -82,31 +90,14 @@ Mix_Chunk* SdlAudioBackend::ChunkFor(const AudioClip& clip, float pitch) {
         }
     }
     const int sourceRate = std::max(1, static_cast<int>(std::lround(clip.SampleRate() * (pitchKey / 100.0))));
-    SDL_AudioCVT conversion;
-    const int needed =
-        SDL_BuildAudioCVT(&conversion, AUDIO_S16SYS, static_cast<Uint8>(clip.Channels()), sourceRate,
-                          _device->format, static_cast<Uint8>(_device->channels), _device->rate);
-    if (needed < 0) {
-        Log::Error("Audio: cannot convert '" + clip.Name() + "' for the device: " + SDL_GetError());
-        return nullptr;
-    }
-    const std::size_t bytes = clip.Samples().size() * sizeof(std::int16_t);
     auto cached = std::make_unique<CachedChunk>();
     cached->clip = ObjectRef<const AudioClip>(&clip);
     cached->pitchKey = pitchKey;
-    cached->pcm.resize(bytes * static_cast<std::size_t>(std::max(1, conversion.len_mult)));
-    std::memcpy(cached->pcm.data(), clip.Samples().data(), bytes);
-    std::size_t converted = bytes;
-    if (needed > 0) {
-        conversion.buf = cached->pcm.data();
-        conversion.len = static_cast<int>(bytes);
-        if (SDL_ConvertAudio(&conversion) != 0) {
-            Log::Error("Audio: cannot convert '" + clip.Name() + "' for the device: " + SDL_GetError());
-            return nullptr;
-        }
-        converted = static_cast<std::size_t>(conversion.len_cvt);
+    if (!Convert(clip, sourceRate, cached->pcm)) {
+        Log::Error("Audio: cannot convert '" + clip.Name() + "' for the device: " + SDL_GetError());
+        return nullptr;
     }
-    cached->pcm.resize(converted);
+    const auto converted = cached->pcm.size();
     cached->chunk.reset(Mix_QuickLoad_RAW(cached->pcm.data(), static_cast<Uint32>(converted)));
     if (!cached->chunk) {
         Log::Error("Audio: cannot make a chunk of '" + clip.Name() + "': " + Mix_GetError());
@@ -114,6 +105,48 @@ Mix_Chunk* SdlAudioBackend::ChunkFor(const AudioClip& clip, float pitch) {
     }
     _chunks.push_back(std::move(cached));
     return _chunks.back()->chunk.get();
+}
+
+// A stream fed in blocks rather than SDL_ConvertAudio: that one needs a buffer of the input's size
+// times its worst-case growth (16x for 22 kHz mono music), which would be the process's peak memory.
+bool SdlAudioBackend::Convert(const AudioClip& clip, int sourceRate, std::vector<std::uint8_t>& pcm) const {
+    constexpr std::size_t BLOCK_SAMPLES = 16384;
+    SDL_AudioStream* stream =
+        SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(clip.Channels()), sourceRate, _device->format,
+                           static_cast<Uint8>(_device->channels), _device->rate);
+    if (stream == nullptr) {
+        return false;
+    }
+    const std::size_t frameBytes =
+        static_cast<std::size_t>(SDL_AUDIO_BITSIZE(_device->format) / 8 * _device->channels);
+    const double framesOut = static_cast<double>(clip.FrameCount()) * _device->rate / sourceRate;
+    pcm.clear();
+    pcm.reserve((static_cast<std::size_t>(framesOut) + 64) * frameBytes);
+    const std::span<const std::int16_t> samples = clip.Samples();
+    bool ok = true;
+    auto drain = [&] {
+        const int available = SDL_AudioStreamAvailable(stream);
+        const std::size_t at = pcm.size();
+        pcm.resize(at + static_cast<std::size_t>(available));
+        const int got = SDL_AudioStreamGet(stream, pcm.data() + at, available);
+        ok = ok && got >= 0;
+        pcm.resize(at + static_cast<std::size_t>(std::max(0, got)));
+    };
+    for (std::size_t at = 0; ok && at < samples.size(); at += BLOCK_SAMPLES) {
+        const std::span<const std::int16_t> block =
+            samples.subspan(at, std::min(BLOCK_SAMPLES, samples.size() - at));
+        ok = SDL_AudioStreamPut(stream, block.data(), static_cast<int>(block.size_bytes())) == 0;
+        if (ok) {
+            drain();
+        }
+    }
+    if (ok && SDL_AudioStreamFlush(stream) == 0) {
+        drain();
+    } else {
+        ok = false;
+    }
+    SDL_FreeAudioStream(stream);
+    return ok;
 }
 
 int SdlAudioBackend::FindChannel(VoiceId voice) const {

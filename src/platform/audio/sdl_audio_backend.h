@@ -42,6 +42,8 @@ public:
     std::uint64_t MixedFrames() const { return _mixedFrames.load(); }
     // Clip and pitch pairs converted so far and still kept.
     std::size_t CachedChunkCount() const { return _chunks.size(); }
+    // Bytes of converted samples those chunks hold.
+    std::size_t CachedChunkBytes() const;
 
 private:
     // The audio subsystem and the open device, for as long as it lives.
@@ -68,6 +70,8 @@ private:
     };
 
     Mix_Chunk* ChunkFor(const AudioClip& clip, float pitch);
+    // The clip's samples, taken as played at `sourceRate`, in the device's format; false on SDL's error.
+    bool Convert(const AudioClip& clip, int sourceRate, std::vector<std::uint8_t>& pcm) const;
     int FindChannel(VoiceId voice) const;
     int FreeChannel() const;
 

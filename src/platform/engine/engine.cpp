@@ -81,6 +81,14 @@ Engine::Engine(EngineSettings settings)
 Engine::~Engine() {
     // Scenes go first: their components may still reach the services below while being destroyed.
     _scenes.Shutdown();
+    if (_leaveDevicesToTheSystem) {
+        // Destroying the GL context frees every shader variant the driver compiled: up to a tenth of
+        // a second of a software driver's time at exit, for memory the process returns anyway.
+        _audio.LeaveDeviceToTheSystem();
+        static_cast<void>(_renderer.release());
+        static_cast<void>(_window.release());
+        static_cast<void>(_sdl.release());
+    }
 }
 
 void Engine::Render() {

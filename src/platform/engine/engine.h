@@ -84,6 +84,11 @@ public:
     std::int64_t FramesDrawn() const { return _framesDrawn; }
     // Whether the render phase of the last frame drew (false: the screen was unchanged).
     bool LastFrameDrawn() const { return _lastFrameDrawn; }
+    // For a process that ends with the engine: its destructor then silences the audio device and
+    // leaves it, the window, the renderer (GL context, textures, compiled shaders) and the video
+    // subsystem to the system, which reclaims them at once, instead of closing them piece by piece. The
+    // process must then end without exit handlers (std::_Exit), which would count them as leaks.
+    void LeaveDevicesToTheSystem() { _leaveDevicesToTheSystem = true; }
 
 private:
     void Render();
@@ -120,6 +125,7 @@ private:
     std::uint64_t _drawnGeneration = 0;
     std::int64_t _framesDrawn = 0;
     bool _lastFrameDrawn = false;
+    bool _leaveDevicesToTheSystem = false;
 };
 
 }  // namespace Platform

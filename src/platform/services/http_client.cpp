@@ -2,31 +2,27 @@
 
 #ifndef __EMSCRIPTEN__  // the browser has its own client (http_client_fetch.cpp)
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 
+#include "platform/services/curl_library.h"
 #include "platform/services/service_address.h"
 
 namespace Platform {
 namespace {
 
-void InitializeCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 struct EasyCleanup {
-    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+    const CurlLibrary* curl;
+    void operator()(CURL* handle) const { curl->easyCleanup(handle); }
 };
 struct ListCleanup {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    const CurlLibrary* curl;
+    void operator()(curl_slist* list) const { curl->slistFreeAll(list); }
 };
 struct UrlCleanup {
-    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+    const CurlLibrary* curl;
+    void operator()(CURLU* url) const { curl->urlCleanup(url); }
 };
 
 struct Transfer {
@@ -52,22 +48,26 @@ int CheckCancel(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return transfer->cancel != nullptr && transfer->cancel->load() ? 1 : 0;
 }
 
-std::string PartOf(CURLU* url, CURLUPart part) {
+std::string PartOf(const CurlLibrary& curl, CURLU* url, CURLUPart part) {
     char* text = nullptr;
-    if (curl_url_get(url, part, &text, 0) != CURLUE_OK || text == nullptr) {
+    if (curl.urlGet(url, part, &text, 0) != CURLUE_OK || text == nullptr) {
         return {};
     }
     std::string result(text);
-    curl_free(text);
+    curl.free(text);
     return result;
 }
 
 }  // namespace
 
 HttpResponse HttpClient::Send(const HttpRequest& request) {
-    InitializeCurlOnce();
     HttpResponse response;
-    std::unique_ptr<CURL, EasyCleanup> curl(curl_easy_init());
+    const CurlLibrary* library = CurlLibrary::Get(response.error);
+    if (library == nullptr) {
+        return response;
+    }
+    const CurlLibrary& api = *library;
+    std::unique_ptr<CURL, EasyCleanup> curl(api.easyInit(), EasyCleanup{library});
     if (!curl) {
         response.error = "cannot start an HTTP transfer";
         return response;
@@ -77,9 +77,9 @@ HttpResponse HttpClient::Send(const HttpRequest& request) {
     transfer.cancel = request.cancel;
     char errorText[CURL_ERROR_SIZE] = {};
 
-    std::unique_ptr<curl_slist, ListCleanup> headers;
-    auto addHeader = [&headers](const std::string& line) {
-        curl_slist* extended = curl_slist_append(headers.get(), line.c_str());
+    std::unique_ptr<curl_slist, ListCleanup> headers(nullptr, ListCleanup{library});
+    auto addHeader = [&headers, &api](const std::string& line) {
+        curl_slist* extended = api.slistAppend(headers.get(), line.c_str());
         if (extended != nullptr) {
             (void)headers.release();
             headers.reset(extended);
@@ -91,32 +91,32 @@ HttpResponse HttpClient::Send(const HttpRequest& request) {
 
     CURL* handle = curl.get();
     const long timeoutMs = static_cast<long>(std::max<std::int64_t>(1, request.timeout.count()));
-    curl_easy_setopt(handle, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(handle, CURLOPT_USERAGENT, "PantryLab");
-    curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &WriteBody);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &CheckCancel);
-    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxResponseBytes));
+    api.easySetopt(handle, CURLOPT_URL, request.url.c_str());
+    api.easySetopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    api.easySetopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
+    api.easySetopt(handle, CURLOPT_NOSIGNAL, 1L);
+    api.easySetopt(handle, CURLOPT_TIMEOUT_MS, timeoutMs);
+    api.easySetopt(handle, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+    api.easySetopt(handle, CURLOPT_ERRORBUFFER, errorText);
+    api.easySetopt(handle, CURLOPT_USERAGENT, "PantryLab");
+    api.easySetopt(handle, CURLOPT_ACCEPT_ENCODING, "");
+    api.easySetopt(handle, CURLOPT_WRITEFUNCTION, &WriteBody);
+    api.easySetopt(handle, CURLOPT_WRITEDATA, &transfer);
+    api.easySetopt(handle, CURLOPT_NOPROGRESS, 0L);
+    api.easySetopt(handle, CURLOPT_XFERINFOFUNCTION, &CheckCancel);
+    api.easySetopt(handle, CURLOPT_XFERINFODATA, &transfer);
+    api.easySetopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxResponseBytes));
     if (request.method == HttpRequest::Method::Post) {
         addHeader("Content-Type: " + request.contentType);
-        curl_easy_setopt(handle, CURLOPT_POST, 1L);
-        curl_easy_setopt(handle, CURLOPT_POSTFIELDS, request.body.data());
-        curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        api.easySetopt(handle, CURLOPT_POST, 1L);
+        api.easySetopt(handle, CURLOPT_POSTFIELDS, request.body.data());
+        api.easySetopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
     } else {
-        curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+        api.easySetopt(handle, CURLOPT_HTTPGET, 1L);
     }
-    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
+    api.easySetopt(handle, CURLOPT_HTTPHEADER, headers.get());
 
-    const CURLcode code = curl_easy_perform(handle);
+    const CURLcode code = api.easyPerform(handle);
     if (code != CURLE_OK) {
         if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
             response.error =
@@ -124,26 +124,31 @@ HttpResponse HttpClient::Send(const HttpRequest& request) {
         } else if (code == CURLE_ABORTED_BY_CALLBACK) {
             response.error = "cancelled";
         } else {
-            response.error = errorText[0] != '\0' ? std::string(errorText) : curl_easy_strerror(code);
+            response.error = errorText[0] != '\0' ? std::string(errorText) : api.easyStrerror(code);
         }
         return response;
     }
-    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &response.status);
+    api.easyGetinfo(handle, CURLINFO_RESPONSE_CODE, &response.status);
     response.body = std::move(transfer.body);
     return response;
 }
 
 std::string HttpClient::CheckServiceUrl(std::string_view url) {
-    InitializeCurlOnce();
-    std::unique_ptr<CURLU, UrlCleanup> parsed(curl_url());
+    std::string error;
+    const CurlLibrary* library = CurlLibrary::Get(error);
+    if (library == nullptr) {
+        return "cannot be checked: " + error;
+    }
+    std::unique_ptr<CURLU, UrlCleanup> parsed(library->url(), UrlCleanup{library});
     if (!parsed) {
         return "cannot be read (out of memory)";
     }
     const std::string text(url);
-    if (curl_url_set(parsed.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) {
+    if (library->urlSet(parsed.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) {
         return "is not a complete URL (expected https://host/path)";
     }
-    return CheckServiceAddress(PartOf(parsed.get(), CURLUPART_SCHEME), PartOf(parsed.get(), CURLUPART_HOST));
+    return CheckServiceAddress(PartOf(*library, parsed.get(), CURLUPART_SCHEME),
+                               PartOf(*library, parsed.get(), CURLUPART_HOST));
 }
 
 }  // namespace Platform

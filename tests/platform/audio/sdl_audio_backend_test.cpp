@@ -43,6 +43,18 @@ TEST(SdlAudioBackendTest, PlaysAndStopsOnTheDummyDevice) {
     EXPECT_FALSE(backend.IsPlaying(faster));
 }
 
+// A converted chunk holds the clip at the device's rate and format and no more: long music must not
+// keep a buffer many times its size.
+TEST(SdlAudioBackendTest, AConvertedChunkIsTheSizeOfTheClipAtTheDevicesFormat) {
+    Testing::UseDummyAudioDriver();
+    SdlAudioBackend backend;
+    const std::unique_ptr<AudioClip> clip = Testing::MakeToneClip("music", 4.0f, 22050);
+    ASSERT_NE(backend.Play(*clip, VoiceStart{.loop = true, .pitch = 1.0f, .volume = 0.5f}), 0U);
+
+    const double expected = 4.0 * backend.DeviceRate() * 2 * sizeof(std::int16_t);
+    EXPECT_NEAR(static_cast<double>(backend.CachedChunkBytes()), expected, expected * 0.01);
+}
+
 TEST(SdlAudioBackendTest, WithoutADeviceTheGameFallsBackToSilenceWithOneWarning) {
     Testing::UseDummyAudioDriver();
     const std::string previous = std::getenv("SDL_AUDIODRIVER");
