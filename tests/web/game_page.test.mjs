@@ -230,4 +230,40 @@ describe("the page's layout", () => {
       }, screen));
   }
 
+  test("a turned phone keeps every band inside the canvas and clear of the notch and gesture bar", () =>
+    withPhone(async ({ page, errors }) => {
+      await page.goto(url);
+      await waitForMainScene(page);
+      await confirmWindow(page, await Finger.on(page));
+      // Headless Chromium has no notch: the page's probe of env(safe-area-inset-*) is given one, in
+      // CSS pixels, as a phone's browser would report it in each orientation.
+      const turns = [
+        { name: "landscape", width: 844, height: 390, insets: { top: 0, right: 47, bottom: 21, left: 47 } },
+        { name: "portrait", width: 390, height: 844, insets: { top: 47, right: 0, bottom: 34, left: 0 } },
+      ];
+      for (const turn of turns) {
+        const { top, right, bottom, left } = turn.insets;
+        await page.evaluate((padding) => {
+          document.getElementById("safe-area").style.padding = padding;
+        }, `${top}px ${right}px ${bottom}px ${left}px`);
+        await page.setViewportSize({ width: turn.width, height: turn.height });
+        const [width, height] = [turn.width * 3, turn.height * 3];
+        const state = await waitForState(page, (s) => s.canvas[0] === width && s.canvas[1] === height &&
+          s.touch.cookButton !== null, 10_000);
+        assert.deepEqual(state.safeArea, [top * 3, right * 3, bottom * 3, left * 3]);
+        await page.waitForTimeout(500);  // the layout settles on the frames after the resize
+        const settled = await gameState(page);
+        assert.deepEqual(settled.canvas, state.canvas);
+        const points = [...settled.touch.tableCells, settled.touch.toolCell, settled.touch.cookButton,
+          ...Object.values(settled.touch.inventory)];
+        for (const point of points) {
+          assert.ok(point, `${turn.name}: every cell, the cook button and each item take touches`);
+          assert.ok(point[0] > left * 3 && point[0] < width - right * 3 &&
+            point[1] > top * 3 && point[1] < height - bottom * 3,
+          `${turn.name}: ${JSON.stringify(point)} lies in the safe part of the ${width}x${height} canvas`);
+        }
+        await page.screenshot({ path: join(SHOTS, `web_turned_${turn.name}.png`) });
+      }
+      assert.deepEqual(errors, []);
+    }));
 });
