@@ -4,8 +4,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
-#include <mutex>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -18,14 +18,13 @@
 namespace Platform {
 
 // Sends the queued events to the collector on a worker thread (in the browser, through the page's
-// fetch, started and finished between animation frames on the game thread): batches of the oldest events by HTTP
-// POST, as {"events":[record, ...]} or, to a ClickHouse server, as one INSERT ... FORMAT JSONEachRow
-// with a row per event keyed by (install id, sequence id), so that a batch sent twice collapses into
-// one. A 2xx answer removes the batch from the queue; a permanent rejection (a 4xx other than 408 and
-// 429, or a ClickHouse answer that the data cannot be parsed, but not one that its table or user is
-// missing) drops it with one error line; anything else leaves it there and retries with exponential
-// back-off. Events left over from an earlier run
-// are sent first.
+// fetch, started and finished between animation frames on the game thread): batches of the oldest
+// events by HTTP POST, as {"events":[record, ...]} or, to a ClickHouse server, as one INSERT ...
+// FORMAT JSONEachRow with a row per event keyed by (install id, sequence id), so that a batch sent
+// twice collapses into one. A 2xx answer removes the batch from the queue; a permanent rejection (a
+// 4xx other than 408 and 429, or a ClickHouse answer that the data cannot be parsed, but not one that
+// its table or user is missing) drops it with one error line; anything else leaves it there and
+// retries with exponential back-off. Events left over from an earlier run are sent first.
 class AnalyticsUploader {
 public:
     // Starts the worker (in the browser, the timer of the first upload); `queue` must outlive the
@@ -71,7 +70,7 @@ private:
     std::optional<Batch> NextBatch();
     // Removes a batch that was taken or rejected from the queue and sorts out the outcome.
     Result Conclude(const Batch& batch, const Delivery& delivery, std::string& failure);
-    // When the next upload is due after one that ended with `result` (the caller holds _mutex).
+    // When the next upload is due after one that ended with `result` (on the worker, under _mutex).
     void Reschedule(Result result, std::size_t batchSize, const std::string& failure);
     std::chrono::milliseconds RetryDelay() const;
     // The address a batch is posted to.
