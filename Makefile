@@ -24,7 +24,7 @@ play: build
 	$(BUILD_DIR)/pantrylab
 
 # Both suites: the desktop build's, then the web build's in a headless browser.
-test: test-native
+test: test-native test-web
 
 test-native: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)

@@ -1,7 +1,9 @@
 // The web build's budgets, each beside the bare SDL2 page built in the same run:
 //   transfer size  every file of the site, gzip-compressed (goal: 5 MB all in, the wasm 2 MB)
 //   first frame    navigation to the first drawn frame of the level's scene, headless Chromium
-//   frame cost     main-thread time of one frame in the steady state (the median over a few seconds)
+//   frame cost     main-thread time of one frame of the page's loop in the steady state (median and
+//                  95th percentile of 300 frames), the level standing still and the bot playing; the
+//                  bare page clears and presents every frame
 // Usage: node bench/web/budgets.mjs BUILD_DIR   (make bench-web)
 import { readdirSync, readFileSync, statSync } from "node:fs";
 import { join, relative } from "node:path";
@@ -30,34 +32,49 @@ function transferSizes(folder) {
   return sizes;
 }
 
-// Navigation to the first frame of the scene, then the page's own frame timing: the work of each
-// animation frame, measured inside the page around the game's frame.
-async function measurePage(url) {
+// The main-thread time of each frame the page's loop runs, from the loop's own hooks around the
+// frame (input, logic, and the drawing calls handed to WebGL), over `count` frames; with the median
+// time between two frames (the display's rate).
+function frameCosts(page, count = 300) {
+  return page.evaluate((frames) => new Promise((resolve) => {
+    const costs = [];
+    const intervals = [];
+    let start = null;
+    Module.preMainLoop = () => {
+      const now = performance.now();
+      if (start !== null) intervals.push(now - start);
+      start = now;
+    };
+    Module.postMainLoop = () => {
+      costs.push(performance.now() - start);
+      if (costs.length < frames) return;
+      delete Module.preMainLoop;
+      delete Module.postMainLoop;
+      const at = (list, share) => list.sort((x, y) => x - y)[Math.min(list.length - 1, Math.floor(list.length * share))];
+      resolve({ median: at(costs, 0.5), p95: at(costs, 0.95), interval: at(intervals, 0.5) });
+    };
+  }), count);
+}
+
+// Navigation to the first frame of the scene, then the steady frame cost: the level standing still
+// (the game skips drawing frames in which nothing changed) and, with `busyQuery`, while the bot plays
+// (most frames draw).
+async function measurePage(url, busyQuery = null) {
   const phone = await launchPhone();
   try {
     const { page } = phone;
     await page.goto(url);
     await waitForMainScene(page, 120_000);
     const firstFrame = await page.evaluate(() => window.pantrylab.mainSceneShownAt);
-    const frames = await page.evaluate(() => new Promise((resolve) => {
-      const costs = [];
-      let last = null;
-      const loop = (now) => {
-        // The time between animation frames less the idle wait is not visible here; what is measured
-        // is how long the main thread stays busy from the start of a frame to its next idle moment.
-        const start = performance.now();
-        setTimeout(() => costs.push(performance.now() - start), 0);
-        if (last !== null && costs.length >= 240) {
-          costs.sort((a, b) => a - b);
-          resolve({ median: costs[Math.floor(costs.length / 2)], p95: costs[Math.floor(costs.length * 0.95)] });
-          return;
-        }
-        last = now;
-        requestAnimationFrame(loop);
-      };
-      requestAnimationFrame(loop);
-    }));
-    return { firstFrame, frames, errors: phone.errors };
+    await page.waitForTimeout(2000);  // past the scene's opening animations
+    const idle = await frameCosts(page);
+    let busy = null;
+    if (busyQuery !== null) {
+      await page.goto(url + busyQuery);
+      await waitForMainScene(page, 120_000);
+      busy = await frameCosts(page);
+    }
+    return { firstFrame, idle, busy, errors: phone.errors };
   } finally {
     await phone.close();
   }
@@ -67,7 +84,7 @@ const site = transferSizes(join(build, "site"));
 const bare = transferSizes(join(build, "bare-site"));
 const server = await serve(build);
 const base = `http://127.0.0.1:${server.address().port}`;
-const game = await measurePage(`${base}/site/`);
+const game = await measurePage(`${base}/site/`, "?autoplay=3");
 const baseline = await measurePage(`${base}/bare-site/`);
 server.close();
 
@@ -80,8 +97,11 @@ row("transfer size, gzip, all files", mb(site.total), mb(bare.total), "MB",
 row("transfer size, gzip, wasm", mb(site.wasm), mb(bare.wasm), "MB",
   `goal <= 2 MB: ${site.wasm <= 2 * MB ? "met" : "MISSED"}`);
 row("navigation to first scene frame", game.firstFrame.toFixed(0), baseline.firstFrame.toFixed(0), "ms");
-row("frame cost, median", game.frames.median.toFixed(2), baseline.frames.median.toFixed(2), "ms");
-row("frame cost, 95th percentile", game.frames.p95.toFixed(2), baseline.frames.p95.toFixed(2), "ms");
+row("frame cost, level standing, median", game.idle.median.toFixed(2), baseline.idle.median.toFixed(2), "ms");
+row("frame cost, level standing, p95", game.idle.p95.toFixed(2), baseline.idle.p95.toFixed(2), "ms");
+row("frame cost, bot playing, median", game.busy.median.toFixed(2), baseline.idle.median.toFixed(2), "ms");
+row("frame cost, bot playing, p95", game.busy.p95.toFixed(2), baseline.idle.p95.toFixed(2), "ms");
+row("time between frames, median", game.idle.interval.toFixed(2), baseline.idle.interval.toFixed(2), "ms");
 for (const [name, bytes] of Object.entries(site.files).sort((a, b) => b[1] - a[1])) {
   console.log(`  ${name.padEnd(32)} ${(bytes / 1024).toFixed(0).padStart(10)} KB gzip`);
 }

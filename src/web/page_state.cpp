@@ -101,6 +101,9 @@ nlohmann::json DescribeGame(Game::GameApplication& game) {
     state["scene"] =
         scope != nullptr ? Game::GameApplication::MAIN_SCENE_NAME : Game::GameApplication::START_SCENE_NAME;
     state["canvas"] = {game.Engine().Metrics().Size().Value().x, game.Engine().Metrics().Size().Value().y};
+    const Platform::SafeAreaInsets insets =
+        game.Engine().Metrics().Insets().value_or(Platform::SafeAreaInsets{});
+    state["safeArea"] = {insets.top, insets.right, insets.bottom, insets.left};
     if (scope == nullptr) {
         return state;
     }

@@ -1,6 +1,7 @@
 // The game in a browser page. The page's shell (web/index.html) mounts the player's data folder at
 // /data, preloads the content at /content and passes the page's query as arguments: "--autoplay=N"
-// lets the bot play N levels, "--seed=N" seeds the game. The page reads the game's state with
+// lets the bot play N levels, "--seed=N" seeds the game, "--analytics=URL" uploads the analytics events
+// to a collector on this machine (the page passes no other). The page reads the game's state with
 // PantryLabState().
 #include <emscripten.h>
 
@@ -26,6 +27,8 @@ struct Page {
 };
 
 Page page;
+
+constexpr std::string_view ANALYTICS_ARGUMENT = "--analytics=";
 
 std::optional<std::uint32_t> NumberAfter(std::string_view argument, std::string_view name) {
     if (argument.substr(0, name.size()) != name) {
@@ -82,9 +85,11 @@ int main(int argc, char** argv) {
             autoplayLevels = levels;
         } else if (auto seed = NumberAfter(argument, "--seed=")) {
             options.seed = seed;
+        } else if (argument.starts_with(ANALYTICS_ARGUMENT)) {
+            options.analyticsUrl = std::string(argument.substr(ANALYTICS_ARGUMENT.size()));
         } else {
             std::cerr << "pantrylab: ignoring the page argument '" << argument
-                      << "' (known: autoplay=N, seed=N)\n";
+                      << "' (known: autoplay=N, seed=N, analytics=URL)\n";
         }
     }
     try {

@@ -5,7 +5,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { chromium } from "playwright-core";
 
-export { serve } from "./serve.mjs";
+export { collect, serve } from "./serve.mjs";
 
 // A 9:19.5 phone: 390x844 CSS pixels at 3 device pixels each, touch, mobile.
 export const PHONE = { width: 390, height: 844, deviceScaleFactor: 3 };

@@ -7,7 +7,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
-import { gameState, serve, waitForMainScene, waitForState, withPhone } from "./browser.mjs";
+import { collect, gameState, serve, waitForMainScene, waitForState, withPhone } from "./browser.mjs";
 import { Finger } from "./touch.mjs";
 
 const SITE = process.env.PANTRYLAB_SITE;
@@ -152,6 +152,44 @@ describe("the game's page on a phone", () => {
     }
   });
 
+  test("analytics events reach a collector through the page's fetch, a refused batch again later", async () => {
+    // The first batch is refused as a busy server would; the uploader keeps it and sends it again.
+    const collector = await collect((index) => (index === 0 ? 503 : 200));
+    try {
+      await withPhone(async ({ page, errors }) => {
+        await page.goto(`${url}?analytics=${encodeURIComponent(collector.url)}`);
+        await waitForMainScene(page);
+        await discoverChoppedTomato(page, await Finger.on(page));
+        const started = Date.now();
+        while (!collector.posts.some((post) => post.status === 200) && Date.now() - started < 60_000) {
+          await page.waitForTimeout(250);
+        }
+        const [refused, taken] = collector.posts;
+        assert.equal(refused.status, 503);
+        assert.ok(taken && taken.status === 200, `posts: ${collector.posts.map((post) => post.status)}`);
+        const ids = (post) => JSON.parse(post.body).events.map((event) => event.id);
+        const names = JSON.parse(taken.body).events.map((event) => event.event);
+        assert.ok(ids(refused).length > 0);
+        assert.deepEqual(ids(taken).slice(0, ids(refused).length), ids(refused));
+        assert.ok(names.includes("Level_start"), `events: ${names}`);
+        assert.deepEqual(errors, []);
+      });
+    } finally {
+      collector.server.close();
+    }
+  });
+
+  test("a collector elsewhere cannot be named in the page's address", () =>
+    withPhone(async ({ page, errors }) => {
+      const warnings = [];
+      page.on("console", (message) => warnings.push(message.text()));
+      await page.goto(`${url}?analytics=${encodeURIComponent("https://collector.example/events")}`);
+      await waitForMainScene(page);
+      assert.ok(warnings.some((text) => text.includes("ignoring the collector https://collector.example/events")),
+        warnings.join("\n"));
+      assert.deepEqual(errors, []);
+    }));
+
   test("without persistent storage the page says so once and the game still plays", () =>
     withPhone(async ({ page, errors }) => {
       await page.addInitScript(() => { delete window.indexedDB; });
@@ -191,4 +229,41 @@ describe("the page's layout", () => {
         await page.screenshot({ path: join(SHOTS, `web_layout_${screen.name}.png`) });
       }, screen));
   }
+
+  test("a turned phone keeps every band inside the canvas and clear of the notch and gesture bar", () =>
+    withPhone(async ({ page, errors }) => {
+      await page.goto(url);
+      await waitForMainScene(page);
+      await confirmWindow(page, await Finger.on(page));
+      // Headless Chromium has no notch: the page's probe of env(safe-area-inset-*) is given one, in
+      // CSS pixels, as a phone's browser would report it in each orientation.
+      const turns = [
+        { name: "landscape", width: 844, height: 390, insets: { top: 0, right: 47, bottom: 21, left: 47 } },
+        { name: "portrait", width: 390, height: 844, insets: { top: 47, right: 0, bottom: 34, left: 0 } },
+      ];
+      for (const turn of turns) {
+        const { top, right, bottom, left } = turn.insets;
+        await page.evaluate((padding) => {
+          document.getElementById("safe-area").style.padding = padding;
+        }, `${top}px ${right}px ${bottom}px ${left}px`);
+        await page.setViewportSize({ width: turn.width, height: turn.height });
+        const [width, height] = [turn.width * 3, turn.height * 3];
+        const state = await waitForState(page, (s) => s.canvas[0] === width && s.canvas[1] === height &&
+          s.touch.cookButton !== null, 10_000);
+        assert.deepEqual(state.safeArea, [top * 3, right * 3, bottom * 3, left * 3]);
+        await page.waitForTimeout(500);  // the layout settles on the frames after the resize
+        const settled = await gameState(page);
+        assert.deepEqual(settled.canvas, state.canvas);
+        const points = [...settled.touch.tableCells, settled.touch.toolCell, settled.touch.cookButton,
+          ...Object.values(settled.touch.inventory)];
+        for (const point of points) {
+          assert.ok(point, `${turn.name}: every cell, the cook button and each item take touches`);
+          assert.ok(point[0] > left * 3 && point[0] < width - right * 3 &&
+            point[1] > top * 3 && point[1] < height - bottom * 3,
+          `${turn.name}: ${JSON.stringify(point)} lies in the safe part of the ${width}x${height} canvas`);
+        }
+        await page.screenshot({ path: join(SHOTS, `web_turned_${turn.name}.png`) });
+      }
+      assert.deepEqual(errors, []);
+    }));
 });

@@ -36,6 +36,30 @@ export function serve(folder, port = 0) {
   return new Promise((resolveServer) => server.listen(port, "127.0.0.1", () => resolveServer(server)));
 }
 
+// An analytics collector on 127.0.0.1 for the page (another origin, so it answers the browser's CORS
+// checks). `answer(index)` gives the status of the index-th batch posted (200 by default); every post
+// is kept in `posts` as {status, body}. Resolves to {server, url, posts} once it listens.
+export function collect(answer = () => 200) {
+  const posts = [];
+  const server = createServer((request, response) => {
+    const cors = { "Access-Control-Allow-Origin": "*", "Access-Control-Allow-Methods": "POST",
+      "Access-Control-Allow-Headers": "Content-Type" };
+    if (request.method === "OPTIONS") {
+      response.writeHead(204, cors).end();
+      return;
+    }
+    const chunks = [];
+    request.on("data", (chunk) => chunks.push(chunk));
+    request.on("end", () => {
+      const status = request.method === "POST" ? answer(posts.length) : 405;
+      if (request.method === "POST") posts.push({ status, body: Buffer.concat(chunks).toString("utf8") });
+      response.writeHead(status, { ...cors, "Content-Type": "text/plain" }).end(status === 200 ? "ok" : "busy");
+    });
+  });
+  return new Promise((resolveServer) => server.listen(0, "127.0.0.1", () =>
+    resolveServer({ server, url: `http://127.0.0.1:${server.address().port}/events`, posts })));
+}
+
 if (import.meta.url === pathToFileURL(process.argv[1]).href) {
   const [folder = "build-web/site", port = "8080"] = process.argv.slice(2);
   const server = await serve(folder, Number(port));

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/core/redraw_mark.h"
+#include "platform/render/page_safe_area.h"
 
 #include "platform/storage/persistent_files.h"
 
@@ -159,6 +160,10 @@ void SdlInput::HandleWindowEvent(const SDL_WindowEvent& event) {
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            // A phone turned: the covered margins move with it, and the size change publishes them.
+            if (const std::optional<SafeAreaInsets> insets = ReadPageSafeArea()) {
+                _screen.SetSafeAreaInsets(insets);
+            }
             _screen.SetSize(_window.PixelSize());
             _screen.SetDpi(_window.Dpi().value_or(ScreenMetrics::DEFAULT_DPI));
             return;

@@ -95,6 +95,156 @@ std::string AnswerText(const std::string& body) {
 
 }  // namespace
 
+void AnalyticsUploader::EventQueued() {
+    {
+        std::lock_guard lock(_mutex);
+        if (_failuresInRow > 0) {
+            return;  // the back-off decides when the next upload goes
+        }
+        const SteadyClock::time_point now = SteadyClock::now();
+        if (_queue.Count() >= _config.batchSize) {
+            _dueAt = now;
+        } else if (!_dueAt) {
+            _dueAt = now + _config.uploadDelay;
+        }
+    }
+#ifdef __EMSCRIPTEN__
+    WakeAt(*_dueAt);
+#else
+    _wake.notify_all();
+#endif
+}
+
+std::string AnalyticsUploader::UploadUrl(const AnalyticsServiceConfig& config) {
+    if (config.format != AnalyticsServiceConfig::Format::ClickHouse) {
+        return config.collectorUrl;
+    }
+    // The table name was checked when the service was set up: it is only letters, digits, '_' and '.'.
+    const std::string query = "INSERT INTO " + config.clickHouseTable + " FORMAT JSONEachRow";
+    const char separator = config.collectorUrl.find('?') == std::string::npos ? '?' : '&';
+    // Columns a newer game sends to an older table are left out instead of failing the batch.
+    return config.collectorUrl + separator + "query=" + HttpClient::EscapeQueryValue(query) +
+           "&input_format_skip_unknown_fields=1";
+}
+
+HttpRequest AnalyticsUploader::DeliveryRequest(const AnalyticsServiceConfig& config, std::string body) {
+    HttpRequest request;
+    request.method = HttpRequest::Method::Post;
+    request.url = UploadUrl(config);
+    request.timeout = config.requestTimeout;
+    request.maxResponseBytes = 64 * 1024;
+    request.body = std::move(body);
+    if (config.format == AnalyticsServiceConfig::Format::ClickHouse) {
+        request.contentType = "application/x-ndjson";
+    }
+    return request;
+}
+
+AnalyticsUploader::Delivery AnalyticsUploader::Judge(const AnalyticsServiceConfig& config,
+                                                     const HttpResponse& response) {
+    if (response.Succeeded()) {
+        return {Delivery::Outcome::Delivered, {}};
+    }
+    if (IsPermanentRejection(response, config.format)) {
+        const std::string text = AnswerText(response.body);
+        return {Delivery::Outcome::Rejected, response.Describe() + (text.empty() ? "" : ": " + text)};
+    }
+    return {Delivery::Outcome::Failed, response.Describe()};
+}
+
+AnalyticsUploader::Delivery AnalyticsUploader::Deliver(const AnalyticsServiceConfig& config, std::string body,
+                                                       const std::atomic<bool>* cancel) {
+    HttpRequest request = DeliveryRequest(config, std::move(body));
+    request.cancel = cancel;
+    return Judge(config, HttpClient::Send(request));
+}
+
+std::chrono::milliseconds AnalyticsUploader::RetryDelay() const {
+    std::chrono::milliseconds delay = _config.firstRetryDelay;
+    for (int failure = 1; failure < _failuresInRow && delay < _config.maxRetryDelay; ++failure) {
+        delay *= 2;
+    }
+    return std::min(delay, _config.maxRetryDelay);
+}
+
+void AnalyticsUploader::Reschedule(Result result, std::size_t batchSize, const std::string& failure) {
+    const SteadyClock::time_point now = SteadyClock::now();
+    switch (result) {
+        case Result::Cancelled:
+            break;
+        case Result::Empty:
+            _dueAt.reset();
+            _failuresInRow = 0;
+            break;
+        case Result::Delivered:
+        case Result::Rejected:
+            if (_failuresInRow > 0) {
+                Log::Info("Analytics: uploads to " + _config.collectorUrl + " work again");
+            }
+            _failuresInRow = 0;
+            if (_queue.Count() > 0) {
+                _dueAt = now;
+            } else {
+                _dueAt.reset();
+            }
+            break;
+        case Result::Failed: {
+            ++_failuresInRow;
+            ++_failuresTotal;
+            const std::chrono::milliseconds delay = RetryDelay();
+            if (_failuresInRow == 1) {
+                Log::Warning("Analytics: cannot upload " + std::to_string(batchSize) + " events to " +
+                             _config.collectorUrl + " (" + failure + "); they stay queued, retrying in " +
+                             Seconds(delay) + " and less often after further failures");
+            }
+            _dueAt = now + delay;
+            break;
+        }
+    }
+}
+
+std::optional<AnalyticsUploader::Batch> AnalyticsUploader::NextBatch() {
+    const std::vector<AnalyticsQueue::Event> events = _queue.Oldest(_config.batchSize);
+    if (events.empty()) {
+        return std::nullopt;
+    }
+    const bool toClickHouse = _config.format == AnalyticsServiceConfig::Format::ClickHouse;
+    AnalyticsBatch batch = toClickHouse ? AnalyticsBatch::ForEventTable(_queue.InstallId(), events)
+                                        : AnalyticsBatch::ForCollector(events);
+    if (batch.unreadableParameters > 0) {
+        Log::Warning("Analytics: " + std::to_string(batch.unreadableParameters) + " queued events in " +
+                     _queue.File().string() +
+                     " have parameters that are not a JSON object; they are sent as text");
+    }
+    ++_attempts;
+    return Batch{std::move(batch.ids), std::move(batch.body)};
+}
+
+AnalyticsUploader::Result AnalyticsUploader::Conclude(const Batch& batch, const Delivery& delivery,
+                                                      std::string& failure) {
+    if (delivery.outcome == Delivery::Outcome::Failed) {
+        failure = delivery.reason;
+        return Result::Failed;
+    }
+    if (delivery.outcome == Delivery::Outcome::Rejected) {
+        Log::Error("Analytics: " + _config.collectorUrl + " rejected " + std::to_string(batch.ids.size()) +
+                   " events (" + delivery.reason + "); they are dropped");
+        if (!_queue.Remove(batch.ids)) {
+            failure = "the rejected events could not be removed from the queue";
+            return Result::Failed;
+        }
+        return Result::Rejected;
+    }
+    if (!_queue.Remove(batch.ids)) {
+        // Delivered but still queued: wait before sending the batch again rather than in a tight loop.
+        failure = "the delivered events could not be removed from the queue";
+        return Result::Failed;
+    }
+    return Result::Delivered;
+}
+
+#ifndef __EMSCRIPTEN__  // the browser's side is analytics_uploader_fetch.cpp
+
 AnalyticsUploader::AnalyticsUploader(AnalyticsQueue& queue, AnalyticsServiceConfig config)
     : _queue(queue), _config(std::move(config)) {
     if (_queue.Count() > 0) {
@@ -112,65 +262,6 @@ AnalyticsUploader::~AnalyticsUploader() {
     _worker.join();
 }
 
-void AnalyticsUploader::EventQueued() {
-    {
-        std::lock_guard lock(_mutex);
-        if (_failuresInRow > 0) {
-            return;  // the back-off decides when the next upload goes
-        }
-        const SteadyClock::time_point now = SteadyClock::now();
-        if (_queue.Count() >= _config.batchSize) {
-            _dueAt = now;
-        } else if (!_dueAt) {
-            _dueAt = now + _config.uploadDelay;
-        }
-    }
-    _wake.notify_all();
-}
-
-std::string AnalyticsUploader::UploadUrl(const AnalyticsServiceConfig& config) {
-    if (config.format != AnalyticsServiceConfig::Format::ClickHouse) {
-        return config.collectorUrl;
-    }
-    // The table name was checked when the service was set up: it is only letters, digits, '_' and '.'.
-    const std::string query = "INSERT INTO " + config.clickHouseTable + " FORMAT JSONEachRow";
-    const char separator = config.collectorUrl.find('?') == std::string::npos ? '?' : '&';
-    // Columns a newer game sends to an older table are left out instead of failing the batch.
-    return config.collectorUrl + separator + "query=" + HttpClient::EscapeQueryValue(query) +
-           "&input_format_skip_unknown_fields=1";
-}
-
-AnalyticsUploader::Delivery AnalyticsUploader::Deliver(const AnalyticsServiceConfig& config, std::string body,
-                                                       const std::atomic<bool>* cancel) {
-    HttpRequest request;
-    request.method = HttpRequest::Method::Post;
-    request.url = UploadUrl(config);
-    request.timeout = config.requestTimeout;
-    request.maxResponseBytes = 64 * 1024;
-    request.cancel = cancel;
-    request.body = std::move(body);
-    if (config.format == AnalyticsServiceConfig::Format::ClickHouse) {
-        request.contentType = "application/x-ndjson";
-    }
-    const HttpResponse response = HttpClient::Send(request);
-    if (response.Succeeded()) {
-        return {Delivery::Outcome::Delivered, {}};
-    }
-    if (IsPermanentRejection(response, config.format)) {
-        const std::string text = AnswerText(response.body);
-        return {Delivery::Outcome::Rejected, response.Describe() + (text.empty() ? "" : ": " + text)};
-    }
-    return {Delivery::Outcome::Failed, response.Describe()};
-}
-
-std::chrono::milliseconds AnalyticsUploader::RetryDelay() const {
-    std::chrono::milliseconds delay = _config.firstRetryDelay;
-    for (int failure = 1; failure < _failuresInRow && delay < _config.maxRetryDelay; ++failure) {
-        delay *= 2;
-    }
-    return std::min(delay, _config.maxRetryDelay);
-}
-
 void AnalyticsUploader::Run() {
     std::unique_lock lock(_mutex);
     while (!_stopping) {
@@ -184,84 +275,20 @@ void AnalyticsUploader::Run() {
             continue;
         }
         lock.unlock();
-        std::size_t batchSize = 0;
+        std::optional<Batch> batch = NextBatch();
+        Result result = Result::Empty;
         std::string failure;
-        const Result result = UploadBatch(batchSize, failure);
-        lock.lock();
-        const SteadyClock::time_point now = SteadyClock::now();
-        switch (result) {
-            case Result::Cancelled:
-                break;
-            case Result::Empty:
-                _dueAt.reset();
-                _failuresInRow = 0;
-                break;
-            case Result::Delivered:
-            case Result::Rejected:
-                if (_failuresInRow > 0) {
-                    Log::Info("Analytics: uploads to " + _config.collectorUrl + " work again");
-                }
-                _failuresInRow = 0;
-                if (_queue.Count() > 0) {
-                    _dueAt = now;
-                } else {
-                    _dueAt.reset();
-                }
-                break;
-            case Result::Failed: {
-                ++_failuresInRow;
-                ++_failuresTotal;
-                const std::chrono::milliseconds delay = RetryDelay();
-                if (_failuresInRow == 1) {
-                    Log::Warning("Analytics: cannot upload " + std::to_string(batchSize) + " events to " +
-                                 _config.collectorUrl + " (" + failure + "); they stay queued, retrying in " +
-                                 Seconds(delay) + " and less often after further failures");
-                }
-                _dueAt = now + delay;
-                break;
-            }
+        if (batch) {
+            const Delivery delivery = Deliver(_config, std::move(batch->body), &_stopping);
+            result = delivery.outcome == Delivery::Outcome::Failed && _stopping
+                         ? Result::Cancelled
+                         : Conclude(*batch, delivery, failure);
         }
+        lock.lock();
+        Reschedule(result, batch ? batch->ids.size() : 0, failure);
     }
 }
 
-AnalyticsUploader::Result AnalyticsUploader::UploadBatch(std::size_t& batchSize, std::string& failure) {
-    const std::vector<AnalyticsQueue::Event> events = _queue.Oldest(_config.batchSize);
-    batchSize = events.size();
-    if (events.empty()) {
-        return Result::Empty;
-    }
-    const bool toClickHouse = _config.format == AnalyticsServiceConfig::Format::ClickHouse;
-    AnalyticsBatch batch = toClickHouse ? AnalyticsBatch::ForEventTable(_queue.InstallId(), events)
-                                        : AnalyticsBatch::ForCollector(events);
-    if (batch.unreadableParameters > 0) {
-        Log::Warning("Analytics: " + std::to_string(batch.unreadableParameters) + " queued events in " +
-                     _queue.File().string() +
-                     " have parameters that are not a JSON object; they are sent as text");
-    }
-    ++_attempts;
-    const Delivery delivery = Deliver(_config, std::move(batch.body), &_stopping);
-    if (delivery.outcome == Delivery::Outcome::Failed) {
-        if (_stopping) {
-            return Result::Cancelled;
-        }
-        failure = delivery.reason;
-        return Result::Failed;
-    }
-    if (delivery.outcome == Delivery::Outcome::Rejected) {
-        Log::Error("Analytics: " + _config.collectorUrl + " rejected " + std::to_string(events.size()) +
-                   " events (" + delivery.reason + "); they are dropped");
-        if (!_queue.Remove(batch.ids)) {
-            failure = "the rejected events could not be removed from the queue";
-            return Result::Failed;
-        }
-        return Result::Rejected;
-    }
-    if (!_queue.Remove(batch.ids)) {
-        // Delivered but still queued: wait before sending the batch again rather than in a tight loop.
-        failure = "the delivered events could not be removed from the queue";
-        return Result::Failed;
-    }
-    return Result::Delivered;
-}
+#endif
 
 }  // namespace Platform
