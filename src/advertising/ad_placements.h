@@ -42,6 +42,8 @@ public:
     static constexpr std::string_view GALLERY_CLOSE = "Interstitial_gallery_close";
     static constexpr std::string_view SETTINGS_CLOSE = "Interstitial_setting_close";
     static constexpr std::string_view SHOP_CLOSE = "Interstitial_shop_close";
+    // A rewarded ad the player watches for a hint.
+    static constexpr std::string_view HINT = "hint";
 };
 
 }  // namespace Advertising

@@ -7,6 +7,7 @@
 #include "app/project_installer.h"
 #include "app/start_splash.h"
 #include "game/misc/player_profile.h"
+#include "game/settings/level_planner.h"
 #include "game/ui/cooking_table_ui_components.h"
 #include "game/ui/inventory_ui_components.h"
 #include "game/ui/cookbook_ui_components.h"
@@ -157,6 +158,17 @@ void GameApplication::BuildProjectScope() {
     project.BindInstance(*_remoteRecords, Contracts::TypeOnly);
     // The value set is read-only to everyone; the container hands out what it was given.
     project.BindInstance(const_cast<Settings::RemoteValues&>(_remoteRecords->Values()), Contracts::TypeOnly);
+    // The planner behind the hints, made when the first level asks for it; the catalog it reads is
+    // initialised for the run by then (initialising it again changes nothing).
+    project.Bind<Settings::LevelPlanner>(
+        Platform::DiContainer::Creation::Lazy,
+        [content = _content.get()](const Platform::DiContainer&) {
+            content->ingredients.Initialize();
+            content->recipes.Initialize();
+            return std::make_unique<Settings::LevelPlanner>(
+                Settings::LevelPlanner::MovesFromCatalog(content->recipes, content->ingredients));
+        },
+        Contracts::TypeOnly);
     Installers::ProjectInstaller(_content->levels).InstallBindings(project);
     project.Build();
     project.Initialize();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "advertising/level_ad.h"
+#include "advertising/rewarded_ad_requests.h"
 #include "analytics/level_analytics.h"
 #include "app/object_injector.h"
 #include "game/cooking/cooking_service.h"
@@ -21,6 +22,7 @@
 #include "game/recipe_library/cookbook.h"
 #include "game/recipe_library/known_recipes_library.h"
 #include "game/settings/content_loader.h"
+#include "game/settings/level_planner.h"
 #include "game/sound/level_sounds.h"
 #include "game/ui/cooking_table_catch_area.h"
 #include "game/ui/hint_service.h"
@@ -230,8 +232,16 @@ void MainSceneInstaller::InstallBindings(Platform::DiContainer& container) const
             Required(camera3d, "camera3d"), Required(camera2d, "camera2d"), Required(canvas, "mainCanvas"));
     });
     container.BindInstance(mainCanvas);
-    container.Bind<Ui::HintService>(Creation::Lazy, [](const DiContainer& c) {
-        return std::make_unique<Ui::HintService>(c.Resolve<CameraPositionService>());
+    container.Bind<Advertising::RewardedAdRequests>(Creation::Lazy, [](const DiContainer&) {
+        return std::make_unique<Advertising::RewardedAdRequests>();
+    });
+    // Eager, so that play time counts toward the free hints from the level's first frame.
+    container.Bind<Ui::HintService>(Creation::Eager, [](const DiContainer& c) {
+        return std::make_unique<Ui::HintService>(
+            c.Resolve<CameraPositionService>(), c.Resolve<Settings::LevelPlanner>(),
+            c.Resolve<Settings::Ingredients>(), c.Resolve<InventorySystem::Inventory>(),
+            c.Resolve<Quests::QuestManager>(), c.Resolve<Platform::IPreferenceStore>(),
+            c.Resolve<Platform::Clock>(), &c.Resolve<Advertising::RewardedAdRequests>());
     });
     Code::Ui::FreeCellView& freeCell =
         Code::Ui::FreeCellView::CreateFreeCell(freeCellTemplate, dynamicUiRoot);

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Draws the window and panel sprites of content/ui: rounded cards with a soft frame, the rounded
 primary and small buttons, the badge disc and the table cells' glow (white, tinted by their image
-colour), the header's buttons, the name tag, the lesson's caption card and the green check mark of the
-quest panel.
+colour), the header's buttons, the name tag, the lesson's caption card, the green check mark of the
+quest panel and the hint's glow ring.
 
 A card sprite is drawn at the exact size of the rectangle that shows it, so its corners stay round;
 change the size here together with the template. Run from the repository root, then commit the PNGs:
@@ -39,6 +39,8 @@ ROUNDED = {
     "toggle_button": (480, 130, 34, 4, BUTTON, FRAME),
 }
 CHECK_SIZE = 96
+# The hint's glow: a white ring with a soft outer halo, tinted by its image colour, over a cell.
+GLOW_SIZE = 200
 
 
 def rounded_distance(px, py, width, height, radius):
@@ -87,6 +89,14 @@ def check_pixel(px, py, _shape):
     return colour + (round(disc * 255),)
 
 
+def glow_pixel(px, py, _shape):
+    size = GLOW_SIZE
+    distance = math.hypot(px + 0.5 - size / 2.0, py + 0.5 - size / 2.0)
+    ring = coverage(abs(distance - size * 0.43) - size * 0.035)
+    halo = max(0.0, 1.0 - abs(distance - size * 0.43) / (size * 0.07)) * 0.45
+    return WHITE + (round(max(ring, halo) * 255),)
+
+
 def write_png(path, width, height, pixel, shape):
     rows = bytearray()
     for py in range(height):
@@ -111,6 +121,7 @@ def main():
     for name, shape in ROUNDED.items():
         write_png(f"{folder}/{name}.png", shape[0], shape[1], rounded_pixel, shape)
     write_png(f"{folder}/check.png", CHECK_SIZE, CHECK_SIZE, check_pixel, None)
+    write_png(f"{folder}/hint_glow.png", GLOW_SIZE, GLOW_SIZE, glow_pixel, None)
 
 
 if __name__ == "__main__":

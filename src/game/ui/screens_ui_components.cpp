@@ -1,6 +1,7 @@
 #include "game/ui/screens_ui_components.h"
 
 #include "game/ui/game_header.h"
+#include "game/ui/hint_button_view.h"
 #include "game/ui/item_cell_view.h"
 #include "game/ui/level_caption_view.h"
 #include "game/ui/level_completed_window.h"
@@ -69,6 +70,7 @@ void RegisterScreensUiComponents(Platform::ComponentRegistry& registry) {
     registry.Register<QuestsPanel>("QuestsPanel", ReadQuestsPanel);
     registry.Register<QuestPanelLine>("QuestPanelLine", ReadQuestPanelLine);
     registry.Register<GameHeader>("GameHeader", ReadGameHeader);
+    registry.Register<HintButtonView>("HintButtonView", [](HintButtonView&, ComponentProperties&) {});
     registry.Register<LevelCaptionView>("LevelCaptionView",
                                         [](LevelCaptionView& view, ComponentProperties& properties) {
                                             view.SetLabel(&properties.GetRequiredRef<Platform::Text>("text"));

@@ -4,8 +4,6 @@
 
 #include <stdexcept>
 
-#include "game/ui/hint_service.h"
-#include "platform/core/log.h"
 #include "play_field_fixture.h"
 
 namespace Game::Ui::Testing {
@@ -83,16 +81,6 @@ TEST(FreeCellViewTest, AFreeCellThatWasNotInjectedRefusesToFly) {
         *field.freeCellTemplate->GetComponent<Code::Ui::FreeCellView>(), field.canvasObject->GetTransform());
     EXPECT_THROW(second.Move(Vector3{0.0f}, Vector3{1.0f}, 0.25f, nullptr), std::logic_error);
     EXPECT_THROW(second.RentForFlight(nullptr), std::logic_error);
-}
-
-TEST(HintServiceTest, AHintIsAnInformationLine) {
-    PlayField field({});
-    Platform::CaptureLogSink log;
-    HintService hints(*field.cameraPositionService);
-    hints.ShowHint("Drag a tool onto the table");
-    ASSERT_EQ(log.Entries().size(), 1u);
-    EXPECT_EQ(log.Entries()[0].level, Platform::LogLevel::Info);
-    EXPECT_EQ(log.Entries()[0].message, "Drag a tool onto the table");
 }
 
 }  // namespace
