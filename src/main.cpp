@@ -113,10 +113,15 @@ int main(int argc, char** argv) {
     Game::Autoplay::AutoplaySettings autoplaySettings;
     autoplay->add_option("--levels", autoplaySettings.levels, "Levels to play (default 3)")
         ->check(WholeNumber(1, MAX_COUNT));
-    autoplay
-        ->add_option("--frame-budget", autoplaySettings.levelFrameBudget,
-                     "Frames a level may take before the bot gives up (default 12000)")
-        ->check(WholeNumber(1, MAX_COUNT));
+    CLI::Option* frameBudget =
+        autoplay
+            ->add_option("--frame-budget", autoplaySettings.levelFrameBudget,
+                         "Frames a level may take before the bot gives up (default 12000; 200000 with "
+                         "--hints-only)")
+            ->check(WholeNumber(1, MAX_COUNT));
+    autoplay->add_flag("--hints-only", autoplaySettings.hintsOnly,
+                       "Play from the hints alone: press the hint button and cook what glows, watching "
+                       "rewarded ads for the hints beyond the free ones");
     std::optional<std::string> phaseScreenshots;
     autoplay->add_option("--screenshots", phaseScreenshots,
                          "Save a screenshot of each phase of play, the first time it shows, into DIR");
@@ -201,6 +206,10 @@ int main(int argc, char** argv) {
             return UsageError(std::string("autoplay: ") +
                               (options.frames ? "--frames" : "--quit-after-main-scene-frames") +
                               " does not apply; a level's frames are limited by --frame-budget");
+        }
+        if (autoplay->parsed() && autoplaySettings.hintsOnly && frameBudget->count() == 0) {
+            autoplaySettings.levelFrameBudget =
+                Game::Autoplay::AutoplaySettings::HINTS_ONLY_LEVEL_FRAME_BUDGET;
         }
         if (autoplay->parsed() && phaseScreenshots && options.headless) {
             return UsageError(

@@ -54,11 +54,15 @@ int RunAutoplayCommand(const GameOptions& options, Game::Autoplay::AutoplaySetti
     bool completed = false;
     std::int64_t frames = 0;
     int levels = 0;
+    int hintPresses = 0;
+    int rewardedAds = 0;
     {
         Game::Autoplay::Autoplay bot(*game, autoplay, out);
         completed = bot.Run();
         frames = bot.Frames();
         levels = bot.LevelsCompleted();
+        hintPresses = bot.HintPresses();
+        rewardedAds = bot.RewardedAdsWatched();
         for (const std::string& note : bot.Notes()) {
             err << "autoplay: note: " << note << "\n";
         }
@@ -85,6 +89,10 @@ int RunAutoplayCommand(const GameOptions& options, Game::Autoplay::AutoplaySetti
         saved = false;
     }
     saved = game->Shutdown() && saved;
+    if (completed && autoplay.hintsOnly) {
+        out << "autoplay: played from the hints alone: " << hintPresses << " presses of the hint button, "
+            << rewardedAds << " rewarded ads watched" << std::endl;
+    }
     if (completed) {
         out << "autoplay: completed " << levels << " levels in " << frames << " frames" << std::endl;
     }

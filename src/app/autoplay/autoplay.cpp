@@ -35,6 +35,12 @@ constexpr std::int64_t BOT_TAKE_WAIT_FRAMES = 90;
 // A scroll view counts as still once its speed is below this many units per second.
 constexpr float BOT_SCROLL_REST_SPEED = 1.0f;
 constexpr int BOT_FRAMES_PER_SECOND = 60;
+// Playing from the hints, the bot knows no recipe's cooking time nor the delay before a new recipe is
+// announced: it waits as long as the longest of them could take.
+constexpr float BOT_HINTED_COOKING_SECONDS = 30.0f;
+constexpr float BOT_HINTED_RECIPE_SHOW_SECONDS = 3.0f;
+// Level captions are read up to this number.
+constexpr int MAX_CAPTION_LEVEL = 100000;
 
 // The first drop target up from an object under the pointer, as a drag's end finds it.
 const Ui::IItemCellDragCatcher* BotFirstCatcherOf(const Platform::SceneObject& hit) {
@@ -223,11 +229,21 @@ bool Autoplay::HandleAd() {
         return false;
     }
     _adOnScreen = true;
+    if (_hintPressFrame >= 0) {
+        _hintPressFrame = Frames();
+    }
+    // A rewarded ad can be closed at once, but its reward comes only at the end of its countdown.
+    const Platform::Text* countdown = ads->CountdownText();
+    if (countdown != nullptr && countdown->GetText().starts_with("Reward in")) {
+        return true;
+    }
+    const bool rewarded = countdown != nullptr && countdown->GetText() == "Reward earned";
     Platform::Button* close = ads->CloseButton();
     if (close != nullptr && close->IsInteractable()) {
         if (std::optional<Platform::Vector2> point = _screen.FindClickPoint(close->GetSceneObject())) {
             TapAt(*point, "the ad's close button");
             ++_adsClosed;
+            _rewardedAdsWatched += rewarded ? 1 : 0;
         }
     }
     return true;
@@ -263,6 +279,15 @@ bool Autoplay::BeginLevel(Ui::InventoryView& inventory) {
     const Platform::Text* label = caption != nullptr ? caption->Label() : nullptr;
     if (label == nullptr) {
         Fail("the level's scene shows no level caption, so the bot cannot tell which level it is");
+        return false;
+    }
+    if (_settings.hintsOnly) {
+        for (int n = 1; n <= MAX_CAPTION_LEVEL; ++n) {
+            if (Ui::LevelCaptionView::Format(n) == label->GetText()) {
+                return BeginHintedLevel(inventory, n);
+            }
+        }
+        Fail("the level caption \"" + label->GetText() + "\" names no level");
         return false;
     }
     Settings::GameContent& content = _game.Content();
@@ -392,11 +417,17 @@ bool Autoplay::HandleWindows() {
 void Autoplay::PlayTable() {
     auto* table = _screen.Find<Ui::CookingTableView>();
     Ui::InventoryView* inventory = _levelInventory.Get();
-    if (table == nullptr || inventory == nullptr || _cookIndex >= _route->cooks.size()) {
+    if (table == nullptr || inventory == nullptr) {
         return;
     }
     // Something is being dragged or flies between cells: let it land first.
     if (auto* freeCell = _screen.Find<Code::Ui::FreeCellView>(); freeCell != nullptr) {
+        return;
+    }
+    if (_cookIndex >= _route->cooks.size()) {
+        if (_settings.hintsOnly) {
+            AskHints(*inventory);
+        }
         return;
     }
     switch (_stage) {
@@ -481,7 +512,7 @@ void Autoplay::Fill(Ui::CookingTableView& table, Ui::InventoryView& inventory) {
     if (!point) {
         return;
     }
-    if (!_preview.empty() && _preview != cook.result) {
+    if (!_preview.empty() && !cook.result.empty() && _preview != cook.result) {
         Note("level " + std::to_string(_route->levelNum) + ": the table previewed " + _preview + " for " +
              BotCookName(cook) + ", which gives " + cook.result);
     }
@@ -594,7 +625,11 @@ void Autoplay::WaitForResult(Ui::CookingTableView& table) {
     const Ui::ItemCellView* result = table.ResultCell();
     if (result != nullptr && ScreenReader::IsShown(&result->GetSceneObject()) && !result->Ghostly() &&
         result->Ingredient() != nullptr) {
-        if (result->Ingredient()->Id() != cook.result) {
+        if (_settings.hintsOnly) {
+            PlannedCook& hinted = _route->cooks[_cookIndex];
+            hinted.result = result->Ingredient()->Id();
+            hinted.recipeId = "hinted " + hinted.result;
+        } else if (result->Ingredient()->Id() != cook.result) {
             Fail("level " + std::to_string(_route->levelNum) + ": cooking " + BotCookName(cook) + " gave " +
                  result->Ingredient()->Id() + " instead of " + cook.result);
             return;
@@ -602,8 +637,10 @@ void Autoplay::WaitForResult(Ui::CookingTableView& table) {
         SetStage(CookStage::ResultShown);
         return;
     }
-    const Settings::IRecipe* recipe = _game.Content().recipes.GetRecipe(cook.recipeId);
-    const float cookingSeconds = recipe != nullptr ? recipe->CookingTime() : 0.0f;
+    const Settings::IRecipe* recipe =
+        _settings.hintsOnly ? nullptr : _game.Content().recipes.GetRecipe(cook.recipeId);
+    const float cookingSeconds =
+        recipe != nullptr ? recipe->CookingTime() : (_settings.hintsOnly ? BOT_HINTED_COOKING_SECONDS : 0.0f);
     const auto limit =
         static_cast<std::int64_t>(cookingSeconds * BOT_FRAMES_PER_SECOND) + BOT_RESULT_WAIT_FRAMES;
     if (StageFrames() > limit) {
@@ -618,10 +655,10 @@ void Autoplay::TakeResult(Ui::CookingTableView& table) {
         return;
     }
     if (_expectNewRecipeWindow && !_newRecipeWindowSeen) {
-        const Settings::GameSettings& timing = _game.Content().gameSettings;
+        const float delay = _settings.hintsOnly ? BOT_HINTED_RECIPE_SHOW_SECONDS
+                                                : _game.Content().gameSettings.DelayBeforeRecipeShow();
         const auto patience = static_cast<std::int64_t>(
-            (timing.DelayBeforeRecipeShow() + Ui::NewRecipeWindow::APPEAR_DURATION) * BOT_FRAMES_PER_SECOND +
-            BOT_FRAMES_PER_SECOND);
+            (delay + Ui::NewRecipeWindow::APPEAR_DURATION) * BOT_FRAMES_PER_SECOND + BOT_FRAMES_PER_SECOND);
         if (StageFrames() <= patience) {
             return;
         }
@@ -672,9 +709,9 @@ void Autoplay::CheckTaken(Ui::CookingTableView& table, Ui::InventoryView& invent
         }
         return;
     }
-    const Settings::IIngredient* product = _game.Content().ingredients.GetIngredient(cook.result);
-    if (!cook.IsTrash() && product != nullptr &&
-        BotInventoryCellOf(inventory, cook.result, product->IsTool()) == nullptr) {
+    const bool arrived = BotInventoryCellOf(inventory, cook.result, false) != nullptr ||
+                         BotInventoryCellOf(inventory, cook.result, true) != nullptr;
+    if (!cook.IsTrash() && !arrived) {
         Fail("level " + std::to_string(_route->levelNum) + ": " + cook.result +
              " did not arrive in the inventory after it was taken");
         return;
@@ -789,7 +826,8 @@ std::string Autoplay::Where() const {
         return "waiting for the next level's scene";
     }
     if (_cookIndex >= _route->cooks.size()) {
-        return "every cooking was done; waiting for the level-completed window";
+        return _settings.hintsOnly ? "asking the hints for the next cook"
+                                   : "every cooking was done; waiting for the level-completed window";
     }
     const std::string cook = BotCookName(_route->cooks[_cookIndex]);
     switch (_stage) {

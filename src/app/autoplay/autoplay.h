@@ -24,6 +24,8 @@ struct AutoplaySettings {
     // Frames a level may take, from its scene's arrival (the first level: from the bot's start) to the
     // next level's scene: about three minutes of game time.
     static constexpr std::int64_t DEFAULT_LEVEL_FRAME_BUDGET = 12000;
+    // Playing from the hints alone watches a rewarded ad for most hints, each about 15 s of real time.
+    static constexpr std::int64_t HINTS_ONLY_LEVEL_FRAME_BUDGET = 200000;
 
     int levels = 3;
     std::int64_t levelFrameBudget = DEFAULT_LEVEL_FRAME_BUDGET;
@@ -34,6 +36,10 @@ struct AutoplaySettings {
     bool repeatIntermediateCook = false;
     // When set, every gesture is described there, one line each, with its frame and target.
     std::ostream* trace = nullptr;
+    // Play from the hints alone: the bot never reads the catalog; for every cook it presses the
+    // header's hint button until the glows show a whole recipe (watching rewarded ads to their end
+    // when no free hint is left), then cooks what glows.
+    bool hintsOnly = false;
 };
 
 // What the bot saw of one cooking it did.
@@ -50,13 +56,13 @@ struct CookReport {
     bool newRecipeWindow = false;
 };
 
-// A bot that plays the game like a player: it looks at the screen (which objects are shown, where they
-// are drawn, what the cells show) and acts only through finger gestures fed to the input service, taps
-// and drags mixed. For each level it reads the level number from the header, plans from the catalog
-// what to cook (one deliberate trash combination first, then a recipe plan for every goal), puts the
-// items on the table, cooks, acknowledges every new-recipe window, takes each result, confirms the start
-// and level-completed windows and closes full-screen ads once their countdown allows. A level counts as
-// completed when the next level's fresh scene has arrived.
+// A bot that plays the game like a player (or, with hintsOnly, like a player who follows the hints): it looks
+// at the screen (which objects are shown, where they are drawn, what the cells show) and acts only through
+// finger gestures fed to the input service, taps and drags mixed. For each level it reads the level number
+// from the header, plans from the catalog what to cook (one deliberate trash combination first, then a recipe
+// plan for every goal), puts the items on the table, cooks, acknowledges every new-recipe window, takes each
+// result, confirms the start and level-completed windows and closes full-screen ads once their countdown
+// allows. A level counts as completed when the next level's fresh scene has arrived.
 //
 // The bot plays in the input phase of every frame from construction on; Run drives the frames itself,
 // or the owner steps the game and reads Done.
@@ -100,6 +106,9 @@ public:
     const std::vector<CookReport>& Cooks() const { return _cooks; }
     int AdsClosed() const { return _adsClosed; }
     int NewRecipesAcknowledged() const { return _newRecipesAcknowledged; }
+    // Hint-button presses and rewarded ads watched to their end (playing from the hints).
+    int HintPresses() const { return _hintPresses; }
+    int RewardedAdsWatched() const { return _rewardedAdsWatched; }
     std::int64_t Taps() const { return _gestures.Taps(); }
     std::int64_t Drags() const { return _gestures.Drags(); }
     // Things that looked wrong in the game without stopping the bot, one line each.
@@ -124,6 +133,9 @@ private:
     void CheckTaken(Ui::CookingTableView& table, Ui::InventoryView& inventory);
     // Fills the table for cook `cookIndex` of the route, with nothing tried yet.
     void StartCook(std::size_t cookIndex);
+    // Playing from the hints: the level from its caption alone, and the next cook from the glows.
+    bool BeginHintedLevel(Ui::InventoryView& inventory, int levelNum);
+    void AskHints(Ui::InventoryView& inventory);
 
     // A point on the table's open surface (away from its cells and buttons), anywhere or next to `cell`.
     std::optional<Platform::Vector2> TableSurfacePoint() const;
@@ -182,6 +194,13 @@ private:
     std::vector<std::string> _notes;
     int _adsClosed = 0;
     int _newRecipesAcknowledged = 0;
+
+    // Playing from the hints: the glows seen when the hint button was last pressed, and when that was
+    // (or when an ad was last on the screen since).
+    std::size_t _glowsAtPress = 0;
+    std::int64_t _hintPressFrame = -1;
+    int _hintPresses = 0;
+    int _rewardedAdsWatched = 0;
 };
 
 }  // namespace Game::Autoplay
