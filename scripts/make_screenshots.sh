@@ -2,7 +2,8 @@
 # Makes the README's pictures from the real game in SDL's offscreen window: the bot plays the first
 # three levels on a fresh data folder and saves each phase of play the first time it shows; then the
 # filled table with its preview again on a taller phone (9:19.5) and a tablet (3:4), and on level 50
-# (the bot plays the 49 levels before it headless first).
+# (the bot plays the 49 levels before it headless first); last, each step of a hint, from a bot that
+# plays the first two levels from the hints alone.
 # Usage: scripts/make_screenshots.sh [BUILD_DIR] [OUT_DIR]   (default: build, docs/screenshots)
 set -euo pipefail
 
@@ -14,11 +15,12 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$out"
 
-# play NAME WINDOW [LEVELS]: LEVELS (default 3) levels by the bot in a WINDOW-sized window, from where
-# the data folder $work/NAME-data stands; its phase pictures in $work/NAME.
+# play NAME WINDOW [LEVELS [FLAGS...]]: LEVELS (default 3) levels by the bot, with FLAGS, in a
+# WINDOW-sized window, from where the data folder $work/NAME-data stands; its phase pictures in $work/NAME.
 play() {
   local name="$1" window="$2" levels="${3:-3}"
-  if ! SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$binary" autoplay --levels "$levels" --seed 1 \
+  shift $(($# < 3 ? $# : 3))
+  if ! SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$binary" autoplay --levels "$levels" --seed 1 "$@" \
       --window "$window" --data-dir "$work/$name-data" --screenshots "$work/$name" \
       >"$work/$name.out" 2>"$work/$name.err"; then
     echo "make_screenshots: the $name run failed:" >&2
@@ -44,5 +46,8 @@ if ! "$binary" autoplay --levels 49 --seed 1 --headless --data-dir "$work/late-d
 fi
 play late 540x960 1
 cp "$work/late/02_filling_with_preview.png" "$out/late_level_50.png"
+
+play hints 540x960 2 --hints-only
+cp "$work"/hints/*.png "$out/"
 
 ls -1 "$out"

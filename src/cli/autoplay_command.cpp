@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/autoplay/cookbook_tour.h"
+#include "app/autoplay/hint_step_screenshots.h"
 #include "app/autoplay/phase_screenshots.h"
 #include "app/game_application.h"
 #include "platform/core/log.h"
@@ -45,7 +46,10 @@ int RunAutoplayCommand(const GameOptions& options, Game::Autoplay::AutoplaySetti
         return 1;
     }
     std::unique_ptr<Game::Autoplay::PhaseScreenshots> shots;
-    if (phaseScreenshots) {
+    std::unique_ptr<Game::Autoplay::HintStepScreenshots> hintShots;
+    if (phaseScreenshots && autoplay.hintsOnly) {
+        hintShots = std::make_unique<Game::Autoplay::HintStepScreenshots>(*game, *phaseScreenshots);
+    } else if (phaseScreenshots) {
         shots = std::make_unique<Game::Autoplay::PhaseScreenshots>(*game, *phaseScreenshots);
         autoplay.resultLookFrames = std::max(autoplay.resultLookFrames, SCREENSHOT_RESULT_LOOK_FRAMES);
         autoplay.repeatIntermediateCook = true;
@@ -84,6 +88,13 @@ int RunAutoplayCommand(const GameOptions& options, Game::Autoplay::AutoplaySetti
             saved = false;
         }
         shots.reset();
+    }
+    if (hintShots) {
+        for (const std::string& problem : hintShots->Problems()) {
+            err << "autoplay: " << problem << "\n";
+            saved = false;
+        }
+        hintShots.reset();
     }
     if (options.screenshot && !game->Engine().SaveScreenshot(*options.screenshot)) {
         saved = false;
