@@ -14,7 +14,6 @@
 #include "app/game_application.h"
 #include "game/misc/player_profile.h"
 #include "game/settings/content_loader.h"
-#include "game/settings/level_planner.h"
 #include "game/ui/hint_service.h"
 #include "scaled_content.h"
 
@@ -23,24 +22,6 @@ namespace {
 constexpr int MIN_RECIPES = 3000;
 constexpr int LOAD_LIMIT_FRAMES = 900;
 constexpr int SETTLE_FRAMES = 30;
-
-// The 1-based number of the shipped level whose shortest plan has the most cooks.
-int FullestLevel(const Game::Settings::GameContent& content) {
-    const Game::Settings::LevelPlanner planner(
-        Game::Settings::LevelPlanner::MovesFromCatalog(content.recipes, content.ingredients));
-    int fullest = 1;
-    std::size_t most = 0;
-    for (int levelNum = 1; levelNum <= content.levels.LevelsCount(); ++levelNum) {
-        const auto* level = content.levels.GetLevel(levelNum);
-        const std::size_t cooks =
-            planner.Plan(level->StartIngredientIds(), level->QuestResultIngredients()).Cooks();
-        if (cooks > most) {
-            most = cooks;
-            fullest = levelNum;
-        }
-    }
-    return fullest;
-}
 
 void BM_HintInTheGame(benchmark::State& state) {
     Game::Settings::GameContent shipped = Game::Settings::ContentLoader::Load(PANTRYLAB_CONTENT_DIR);
@@ -60,7 +41,7 @@ void BM_HintInTheGame(benchmark::State& state) {
         settings.headless = true;
         settings.seed = 5;
         // The scaled catalog keeps the shipped levels.
-        const int levelIndex = FullestLevel(shipped) - 1;
+        const int levelIndex = BenchContent::FullestLevel(shipped) - 1;
         const Game::GameApplication::ServiceFactory makeDefault =
             Game::GameApplication::CreateDefaultServices(settings);
         Game::GameApplication game(settings, [&](Platform::Engine& engine) {

@@ -9,6 +9,7 @@
 
 #include "game/settings/content_loader.h"
 #include "game/settings/level_planner.h"
+#include "scaled_content.h"
 
 namespace {
 
@@ -45,18 +46,7 @@ HintCase MakeCase() {
         }
     }
     // The level with the longest plan, in the last copy.
-    const LevelPlanner single(shipped);
-    int hardest = 1;
-    std::size_t most = 0;
-    for (int levelNum = 1; levelNum <= content.levels.LevelsCount(); ++levelNum) {
-        const auto* level = content.levels.GetLevel(levelNum);
-        const std::size_t cooks =
-            single.Plan(level->StartIngredientIds(), level->QuestResultIngredients()).Cooks();
-        if (cooks > most) {
-            most = cooks;
-            hardest = levelNum;
-        }
-    }
+    const int hardest = BenchContent::FullestLevel(content);
     const std::string suffix = copies == 1 ? "" : "_" + std::to_string(copies - 1);
     HintCase hint{LevelPlanner(std::move(moves)), {}, {}, {}};
     for (const std::string& id : content.levels.GetLevel(hardest)->StartIngredientIds()) {

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "game/settings/content_loader.h"
+#include "game/settings/level_planner.h"
+
 namespace BenchContent {
 
 // A content folder whose catalog is `copies` renamed copies of the shipped one ("egg", "egg_2", ...),
@@ -44,5 +47,23 @@ public:
 private:
     std::filesystem::path _root;
 };
+
+// The 1-based number of the shipped level whose shortest plan has the most cooks.
+inline int FullestLevel(const Game::Settings::GameContent& content) {
+    const Game::Settings::LevelPlanner planner(
+        Game::Settings::LevelPlanner::MovesFromCatalog(content.recipes, content.ingredients));
+    int fullest = 1;
+    std::size_t most = 0;
+    for (int levelNum = 1; levelNum <= content.levels.LevelsCount(); ++levelNum) {
+        const auto* level = content.levels.GetLevel(levelNum);
+        const std::size_t cooks =
+            planner.Plan(level->StartIngredientIds(), level->QuestResultIngredients()).Cooks();
+        if (cooks > most) {
+            most = cooks;
+            fullest = levelNum;
+        }
+    }
+    return fullest;
+}
 
 }  // namespace BenchContent

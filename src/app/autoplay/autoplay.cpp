@@ -284,7 +284,10 @@ bool Autoplay::BeginLevel(Ui::InventoryView& inventory) {
     if (_settings.hintsOnly) {
         for (int n = 1; n <= MAX_CAPTION_LEVEL; ++n) {
             if (Ui::LevelCaptionView::Format(n) == label->GetText()) {
-                return BeginHintedLevel(inventory, n);
+                LevelRoute hinted;
+                hinted.levelNum = n;
+                EnterLevel(inventory, std::move(hinted));
+                return true;
             }
         }
         Fail("the level caption \"" + label->GetText() + "\" names no level");
@@ -331,14 +334,19 @@ bool Autoplay::BeginLevel(Ui::InventoryView& inventory) {
         Note("level " + std::to_string(levelNum) +
              ": every tool-and-ingredients set of the start items is a recipe; no trash cooked");
     }
+    EnterLevel(inventory, std::move(route));
+    return true;
+}
+
+void Autoplay::EnterLevel(Ui::InventoryView& inventory, LevelRoute route) {
     _route = std::move(route);
     _levelInventory = &inventory;
     _levelStartFrame = Frames();
     _levelConfirmed = false;
     _gestureTurn = 0;
     _windowShownFrame = -1;
+    _hintPressFrame = -1;
     StartCook(0);
-    return true;
 }
 
 void Autoplay::CompleteLevel() {

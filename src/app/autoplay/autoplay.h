@@ -133,8 +133,10 @@ private:
     void CheckTaken(Ui::CookingTableView& table, Ui::InventoryView& inventory);
     // Fills the table for cook `cookIndex` of the route, with nothing tried yet.
     void StartCook(std::size_t cookIndex);
-    // Playing from the hints: the level from its caption alone, and the next cook from the glows.
-    bool BeginHintedLevel(Ui::InventoryView& inventory, int levelNum);
+    // Starts playing the level whose scene shows `inventory`, along `route`.
+    void EnterLevel(Ui::InventoryView& inventory, LevelRoute route);
+    // Playing from the hints: presses the hint button until the glows show a whole recipe, then
+    // makes it the next cook.
     void AskHints(Ui::InventoryView& inventory);
 
     // A point on the table's open surface (away from its cells and buttons), anywhere or next to `cell`.

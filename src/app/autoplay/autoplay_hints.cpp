@@ -54,20 +54,6 @@ HintReading ReadHintGlows(const Ui::InventoryView& inventory) {
 
 }  // namespace
 
-bool Autoplay::BeginHintedLevel(Ui::InventoryView& inventory, int levelNum) {
-    LevelRoute route;
-    route.levelNum = levelNum;
-    _route = std::move(route);
-    _levelInventory = &inventory;
-    _levelStartFrame = Frames();
-    _levelConfirmed = false;
-    _gestureTurn = 0;
-    _windowShownFrame = -1;
-    _hintPressFrame = -1;
-    StartCook(0);
-    return true;
-}
-
 void Autoplay::AskHints(Ui::InventoryView& inventory) {
     const HintReading seen = ReadHintGlows(inventory);
     if (seen.wholeRecipe) {
