@@ -5,6 +5,7 @@
 #include <string>
 
 #include "e2e/e2e_installation.h"
+#include "game/events/ui_messenger.h"
 #include "game/ui/hint_glow.h"
 #include "game/ui/hint_service.h"
 #include "game/ui/hint_wallet.h"
@@ -90,6 +91,20 @@ TEST_F(HintsE2eTest, ARewardedAdGivesTheHintOnlyWhenWatchedToItsEndAndAFailureSa
     EXPECT_EQ(Hints().RevealedSteps(), 1);
     EXPECT_EQ(Hints().HintsLeft().Value(), 0);
     EXPECT_TRUE(log.Contains("Try the "));
+
+    // The glow goes out once the player puts the tool on the table.
+    const auto& inventory = installation.FromScene<Ui::InventoryView>();
+    const Settings::IIngredient* tool = nullptr;
+    for (const Ui::ItemCellView* cell : inventory.ToolCells()) {
+        if (cell != nullptr && Ui::HintGlow::LitOn(*cell) != nullptr) {
+            tool = cell->Ingredient();
+        }
+    }
+    ASSERT_NE(tool, nullptr) << "the hint's first step lights a tool";
+    installation.FromScene<Events::Ui::UiMessenger>().RaiseEvent(
+        Events::Ui::AddIngredientToTableRequest(tool, -1));
+    installation.app->Run(2);
+    EXPECT_EQ(GlowingCells(), 0);
 }
 
 TEST_F(HintsE2eTest, ABotThatOnlyFollowsTheHintsCompletesLevelsWithRewardedAdsBeyondTheFreeHints) {
