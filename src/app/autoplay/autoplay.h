@@ -34,6 +34,8 @@ struct AutoplaySettings {
     bool repeatIntermediateCook = false;
     // When set, every gesture is described there, one line each, with its frame and target.
     std::ostream* trace = nullptr;
+    // At the ending, choose the free kitchen instead of keeping on cooking from level 1.
+    bool chooseFreeKitchen = false;
 };
 
 // What the bot saw of one cooking it did.

@@ -87,7 +87,7 @@ std::vector<PhaseScreenshots::Phase> PhaseScreenshots::PhasesShown() {
     const bool recipeSettled = recipe != nullptr && WindowSettled(&recipe->GetSceneObject(),
                                                                   recipe->OkButton(), _recipeShownSince, 0.0);
     const bool completedSettled =
-        completed != nullptr && WindowSettled(&completed->GetSceneObject(), completed->OkButton(),
+        completed != nullptr && WindowSettled(&completed->GetSceneObject(), completed->ContinueButton(),
                                               _completedShownSince, COMPLETED_WINDOW_SETTLE_SECONDS);
     if (startSettled) {
         shown.push_back(StartWindow);

@@ -32,12 +32,19 @@ int DailyDishProgress::Streak(const CalendarDate& today) const {
     return std::max(1, _preferences.GetInt(STREAK_KEY, 1));
 }
 
-int DailyDishProgress::MarkDone(const CalendarDate& today) {
+int DailyDishProgress::StreakWhenDone(const CalendarDate& today) const {
     const std::optional<CalendarDate> last = LastDone();
     if (last == today) {
         return Streak(today);
     }
-    const int streak = last == today.AddDays(-1) ? Streak(today) + 1 : 1;
+    return last == today.AddDays(-1) ? Streak(today) + 1 : 1;
+}
+
+int DailyDishProgress::MarkDone(const CalendarDate& today) {
+    if (IsDone(today)) {
+        return Streak(today);
+    }
+    const int streak = StreakWhenDone(today);
     _preferences.SetString(LAST_DONE_KEY, today.ToString());
     _preferences.SetInt(STREAK_KEY, streak);
     return streak;

@@ -25,6 +25,8 @@ public:
     // Stores `today`'s dish as cooked: the streak grows by one after yesterday's, starts again at 1
     // after a gap, and stays as it is for a second completion on the same day. Returns the streak.
     int MarkDone(const CalendarDate& today);
+    // The streak MarkDone(today) gives, without storing anything.
+    int StreakWhenDone(const CalendarDate& today) const;
 
 private:
     // The stored day; none when absent, or (with a warning) when it is no date.
