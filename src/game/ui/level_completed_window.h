@@ -92,6 +92,7 @@ public:
     void SetKeepCookingButton(Platform::Button* button) { _keepCookingButton = button; }
     void SetFreeKitchenButton(Platform::Button* button) { _freeKitchenButton = button; }
     Platform::Button* FreeKitchenButton() const { return _freeKitchenButton.Get(); }
+    Platform::Button* KeepCookingButton() const { return _keepCookingButton.Get(); }
     // The shown button that goes on as OK does: "Keep cooking" among the ending's choices, else OK.
     Platform::Button* ContinueButton() const {
         return _endingChoices && _endingChoices->IsActiveInHierarchy() && _keepCookingButton
