@@ -7,6 +7,7 @@
 #include "e2e/play_field_player.h"
 #include "game/daily/daily_dish.h"
 #include "game/misc/free_kitchen.h"
+#include "game/misc/level_state.h"
 #include "game/quests/quest_manager.h"
 #include "game/ui/game_header.h"
 #include "game/ui/level_completed_window.h"
@@ -22,6 +23,8 @@ TEST(DailyDishE2eTest, TheHeaderButtonPlaysTodaysDishWhichIsStoredAsDoneAndPlayR
     E2eInstallation& game = player.game;
     auto& dailyDish = game.FromScene<Daily::DailyDish>();
     auto& profile = game.FromScene<Misc::PlayerProfile>();
+    auto& preferences = game.FromScene<Platform::IPreferenceStore>();
+    const std::string levelState = preferences.GetString(Misc::LevelState::LEVEL_STATE_KEY, "");
     const Daily::CalendarDate today = dailyDish.Today();
     ASSERT_FALSE(dailyDish.Progress().IsDone(today));
     const auto* header = player.Screen().Find<Ui::GameHeader>();
@@ -49,6 +52,8 @@ TEST(DailyDishE2eTest, TheHeaderButtonPlaysTodaysDishWhichIsStoredAsDoneAndPlayR
     EXPECT_EQ(dailyDish.Progress().Streak(today), 1);
     EXPECT_EQ(profile.Mode(), Misc::PlayMode::Levels);
     EXPECT_EQ(profile.CurrentLevelNum(), 3) << "the daily dish moved the level on";
+    EXPECT_EQ(preferences.GetString(Misc::LevelState::LEVEL_STATE_KEY, ""), levelState)
+        << "the daily dish wrote over the level's own state";
     EXPECT_TRUE(log.Contains("Log Event: Daily_dish_start"));
     EXPECT_TRUE(log.Contains("Log Event: Daily_dish_finish"));
     EXPECT_FALSE(log.Contains("Log Event: Level_finish")) << "the daily dish counted as a level";
