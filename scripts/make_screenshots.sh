@@ -45,4 +45,13 @@ fi
 play late 540x960 1
 cp "$work/late/02_filling_with_preview.png" "$out/late_level_50.png"
 
+if ! SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$binary" autoplay --levels 1 --daily --seed 1 \
+    --window 540x960 --data-dir "$work/daily-data" --screenshots "$work/daily" \
+    >"$work/daily.out" 2>"$work/daily.err"; then
+  echo "make_screenshots: the daily dish run failed:" >&2
+  tail -n 5 "$work/daily.err" >&2
+  exit 1
+fi
+cp "$work/daily/13_daily_dish.png" "$out/"
+
 ls -1 "$out"

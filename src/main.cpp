@@ -131,6 +131,10 @@ int main(int argc, char** argv) {
     std::optional<std::string> phaseScreenshots;
     autoplay->add_option("--screenshots", phaseScreenshots,
                          "Save a screenshot of each phase of play, the first time it shows, into DIR");
+    autoplay->add_flag("--daily", autoplaySettings.playDailyDish,
+                       "Tap the header's daily button first and play today's daily dish");
+    autoplay->add_flag("--free-kitchen", autoplaySettings.chooseFreeKitchen,
+                       "At the ending, choose the free kitchen instead of keeping on cooking");
     bool autoplayTrace = false;
     autoplay->add_flag("--trace", autoplayTrace, "Describe every gesture of the bot on standard error");
     CLI::App* report = app.add_subcommand(

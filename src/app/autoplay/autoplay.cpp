@@ -9,6 +9,7 @@
 #include "game/misc/player_profile.h"
 #include "game/ui/cooking_table_catch_area.h"
 #include "game/ui/free_cell_view.h"
+#include "game/ui/game_header.h"
 #include "game/ui/item_cell_drag_catcher.h"
 #include "game/ui/level_caption_view.h"
 #include "game/ui/level_completed_window.h"
@@ -208,6 +209,10 @@ void Autoplay::Decide() {
     if (HandleWindows() || _levelConfirmed) {
         return;
     }
+    if (_settings.playDailyDish && !_dailyDishTapped) {
+        TapDailyButton();
+        return;
+    }
     if (Platform::ScrollRect* scroll = _settlingScroll.Get()) {
         if (std::abs(scroll->Velocity()) > BOT_SCROLL_REST_SPEED) {
             return;
@@ -215,6 +220,22 @@ void Autoplay::Decide() {
         _settlingScroll = nullptr;
     }
     PlayTable();
+}
+
+void Autoplay::TapDailyButton() {
+    const auto* header = _screen.Find<Ui::GameHeader>();
+    const Platform::Button* button = header != nullptr ? header->DailyButton() : nullptr;
+    const std::optional<Platform::Vector2> point =
+        button != nullptr ? _screen.FindClickPoint(button->GetSceneObject()) : std::nullopt;
+    if (!point) {
+        Fail("the header shows no daily button to tap");
+        return;
+    }
+    TapAt(*point, "the header's daily button");
+    _dailyDishTapped = true;
+    // The dish comes in a scene of its own: the level begun here is not played.
+    _route.reset();
+    _levelInventory = nullptr;
 }
 
 bool Autoplay::HandleAd() {

@@ -36,6 +36,8 @@ struct AutoplaySettings {
     std::ostream* trace = nullptr;
     // At the ending, choose the free kitchen instead of keeping on cooking from level 1.
     bool chooseFreeKitchen = false;
+    // Tap the header's daily button once, as the first level begins, and play today's dish.
+    bool playDailyDish = false;
 };
 
 // What the bot saw of one cooking it did.
@@ -113,6 +115,7 @@ private:
     void OnFrame();
     void Decide();
     bool HandleAd();
+    void TapDailyButton();
     void DetectLevel();
     bool BeginLevel(Ui::InventoryView& inventory);
     void CompleteLevel();
@@ -157,6 +160,7 @@ private:
     std::optional<LevelRoute> _route;
     std::int64_t _levelStartFrame = 0;
     bool _levelConfirmed = false;
+    bool _dailyDishTapped = false;
     int _levelsCompleted = 0;
 
     // The cooking under way.

@@ -24,10 +24,10 @@ void LevelCaptionView::Construct(const Misc::PlayerProfile& playerProfile) {
             _text->SetText(Format(playerProfile.CurrentLevelNum()));
             break;
         case Misc::PlayMode::DailyDish:
-            _text->SetText("Daily");
+            _text->SetText(std::string(DAILY_DISH_CAPTION));
             break;
         case Misc::PlayMode::FreeKitchen:
-            _text->SetText("Free");
+            _text->SetText(std::string(FREE_KITCHEN_CAPTION));
             break;
     }
 }
