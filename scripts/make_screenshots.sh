@@ -49,5 +49,7 @@ cp "$work/late/02_filling_with_preview.png" "$out/late_level_50.png"
 
 play hints 540x960 2 --hints-only
 cp "$work"/hints/*.png "$out/"
+play daily 540x960 1 --daily
+cp "$work/daily/16_daily_dish.png" "$out/"
 
 ls -1 "$out"

@@ -1,5 +1,5 @@
 // Command line of the game: `pantrylab` plays, `pantrylab check` validates content, `pantrylab autoplay`
-// lets the bot play.
+// lets the bot play, `pantrylab daily` shows a day's daily dish.
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -16,6 +16,7 @@
 #include "cli/analytics_sim_command.h"
 #include "cli/autoplay_command.h"
 #include "cli/check_command.h"
+#include "cli/daily_command.h"
 #include "cli/game_options.h"
 #include "cli/number_checks.h"
 #include "cli/report_command.h"
@@ -101,6 +102,16 @@ int main(int argc, char** argv) {
         ->check(WholeNumber(0, MAX_SEED));
 
     CLI::App* check = app.add_subcommand("check", "Validate a content folder and exit 0 or 1");
+    CLI::App* daily = app.add_subcommand("daily", "Print a day's daily dish and its shortest plan");
+    std::optional<std::string> dailyDate;
+    daily->add_option("--date", dailyDate, "The day, YYYY-MM-DD (default: today, local time)")
+        ->check([](const std::string& text) {
+            return Game::Daily::CalendarDate::Parse(text) ? std::string()
+                                                          : "expected a day as YYYY-MM-DD, e.g. 2027-01-01";
+        });
+    int dailyLevel = 1;
+    daily->add_option("--level", dailyLevel, "The player's level the dish follows (default 1)")
+        ->check(WholeNumber(1, MAX_COUNT));
     CLI::App* prefs =
         app.add_subcommand("prefs", "Show or wipe the stored progress: list | get KEY | delete-all [--yes]");
     std::vector<std::string> prefsArgs;
@@ -125,6 +136,10 @@ int main(int argc, char** argv) {
     std::optional<std::string> phaseScreenshots;
     autoplay->add_option("--screenshots", phaseScreenshots,
                          "Save a screenshot of each phase of play, the first time it shows, into DIR");
+    autoplay->add_flag("--daily", autoplaySettings.playDailyDish,
+                       "Tap the header's daily button first and play today's daily dish");
+    autoplay->add_flag("--free-kitchen", autoplaySettings.chooseFreeKitchen,
+                       "At the ending, choose the free kitchen instead of keeping on cooking");
     bool autoplayTrace = false;
     autoplay->add_flag("--trace", autoplayTrace, "Describe every gesture of the bot on standard error");
     CLI::App* report = app.add_subcommand(
@@ -191,6 +206,12 @@ int main(int argc, char** argv) {
         }
         if (check->parsed()) {
             return RunCheckCommand(options.contentDir, std::cout, std::cerr);
+        }
+        if (daily->parsed()) {
+            const Game::Daily::CalendarDate date = dailyDate
+                                                       ? *Game::Daily::CalendarDate::Parse(*dailyDate)
+                                                       : Game::Daily::CalendarDate::Today(Platform::Clock());
+            return RunDailyCommand(options.contentDir, date, dailyLevel, std::cout, std::cerr);
         }
         if (prefs->parsed()) {
             if (prefsYes) {

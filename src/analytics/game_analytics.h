@@ -26,6 +26,10 @@ public:
         static constexpr std::string_view LEVEL_RESTART = "level_restart";
         static constexpr std::string_view LEVEL_START = "Level_start";
         static constexpr std::string_view LEVEL_FINISH = "Level_finish";
+        static constexpr std::string_view DAILY_DISH_START = "Daily_dish_start";
+        static constexpr std::string_view DAILY_DISH_FINISH = "Daily_dish_finish";
+        static constexpr std::string_view FREE_KITCHEN_START = "Free_kitchen_start";
+        static constexpr std::string_view FREE_KITCHEN_FINISH = "Free_kitchen_finish";
         static constexpr std::string_view SURVIVE_START = "Survive_start";
         static constexpr std::string_view SURVIVE_FINISH = "Survive_finish";
         static constexpr std::string_view UPGRADE_SKILL = "Upgrade_skill";
@@ -72,6 +76,9 @@ public:
         static constexpr std::string_view ADS_FAILED_TYPE = "failed_type";
         static constexpr std::string_view MODE = "mode";
         static constexpr std::string_view ATTEMPT = "attempt";
+        static constexpr std::string_view DATE = "date";
+        static constexpr std::string_view STREAK = "streak";
+        static constexpr std::string_view GOALS = "goals";
         static constexpr std::string_view WINS_COUNT = "wins_count";
         static constexpr std::string_view SURVIVE_ID = "survive_id";
         static constexpr std::string_view SKILL_LVL = "skill_lvl";

@@ -6,6 +6,7 @@
 #include "app/main_scene_installer.h"
 #include "app/project_installer.h"
 #include "app/start_splash.h"
+#include "game/daily/daily_dish.h"
 #include "game/misc/player_profile.h"
 #include "game/settings/level_planner.h"
 #include "game/ui/cooking_table_ui_components.h"
@@ -170,6 +171,11 @@ void GameApplication::BuildProjectScope() {
         },
         Contracts::TypeOnly);
     Installers::ProjectInstaller(_content->levels).InstallBindings(project);
+    project.Bind<Daily::DailyDish>(
+        Platform::DiContainer::Creation::Lazy, [content = _content.get()](const Platform::DiContainer& c) {
+            return std::make_unique<Daily::DailyDish>(*content, c.Resolve<Platform::IPreferenceStore>(),
+                                                      c.Resolve<Platform::Clock>());
+        });
     project.Build();
     project.Initialize();
     _serviceComponents = std::make_unique<ServiceComponents>(project, *_remoteRecords);

@@ -10,6 +10,7 @@
 #include "advertising/level_ad.h"
 #include "advertising/rewarded_ad_requests.h"
 #include "analytics/level_analytics.h"
+#include "analytics/special_level_analytics.h"
 #include "app/object_injector.h"
 #include "game/cooking/cooking_service.h"
 #include "game/cooking/cooking_table.h"
@@ -147,14 +148,27 @@ void MainSceneInstaller::InstallBindings(Platform::DiContainer& container) const
 
     container.BindInstance(*_gameSettings);
     container.BindInstance(*_remoteValues);
-    container.Bind<Analytics::LevelAnalytics>(
-        Creation::Eager,
-        [](const DiContainer& c) {
-            return std::make_unique<Analytics::LevelAnalytics>(c.Resolve<LevelMessenger>(),
-                                                               c.Resolve<Platform::IPreferenceStore>(),
-                                                               c.Resolve<Platform::Clock>());
-        },
-        Contracts::HooksOnly);
+    if (_playerProfile->Mode() == Misc::PlayMode::Levels) {
+        container.Bind<Analytics::LevelAnalytics>(
+            Creation::Eager,
+            [](const DiContainer& c) {
+                return std::make_unique<Analytics::LevelAnalytics>(c.Resolve<LevelMessenger>(),
+                                                                   c.Resolve<Platform::IPreferenceStore>(),
+                                                                   c.Resolve<Platform::Clock>());
+            },
+            Contracts::HooksOnly);
+    } else {
+        // The daily dish and the free kitchen have events of their own, and leave the level list's
+        // attempt count alone.
+        container.Bind<Analytics::SpecialLevelAnalytics>(
+            Creation::Eager,
+            [](const DiContainer& c) {
+                return std::make_unique<Analytics::SpecialLevelAnalytics>(
+                    c.Resolve<LevelMessenger>(), c.Resolve<Misc::PlayerProfile>(),
+                    c.TryResolve<Daily::DailyDish>(), c.Resolve<Platform::Clock>());
+            },
+            Contracts::HooksOnly);
+    }
     container.Bind<Advertisement::LevelAd>(Creation::Eager, [](const DiContainer& c) {
         return std::make_unique<Advertisement::LevelAd>(
             c.Resolve<LevelMessenger>(), c.Resolve<Settings::RemoteValues>(),
@@ -176,11 +190,19 @@ void MainSceneInstaller::InstallBindings(Platform::DiContainer& container) const
     container.Bind<Events::Ui::UiMessenger>(
         Creation::Lazy, [](const DiContainer&) { return std::make_unique<Events::Ui::UiMessenger>(); });
     // Where the level resumes: what an earlier run of it earned, or its start.
-    container.Bind<Misc::LevelState>(Creation::Lazy, [profile = _playerProfile](const DiContainer& c) {
-        return std::make_unique<Misc::LevelState>(Misc::LevelState::Restore(
-            c.Resolve<Platform::IPreferenceStore>(), c.Resolve<Settings::Ingredients>(),
-            *profile->CurrentLevel(), profile->CurrentLevelNum() - 1));
-    });
+    // The daily dish and the free kitchen start fresh and store nothing, so the level of the list
+    // keeps its own state for when play returns to it.
+    const bool special = _playerProfile->Mode() != Misc::PlayMode::Levels;
+    container.Bind<Misc::LevelState>(
+        Creation::Lazy, [profile = _playerProfile, special](const DiContainer& c) {
+            if (special) {
+                return std::make_unique<Misc::LevelState>(
+                    Misc::LevelState::Fresh(*profile->CurrentLevel(), profile->CurrentLevelNum() - 1));
+            }
+            return std::make_unique<Misc::LevelState>(Misc::LevelState::Restore(
+                c.Resolve<Platform::IPreferenceStore>(), c.Resolve<Settings::Ingredients>(),
+                *profile->CurrentLevel(), profile->CurrentLevelNum() - 1));
+        });
     container.Bind<InventorySystem::Inventory>(Creation::Eager, [](const DiContainer& c) {
         return std::make_unique<InventorySystem::Inventory>(c.Resolve<Settings::Ingredients>(),
                                                             c.Resolve<Misc::LevelState>().inventory);
@@ -203,13 +225,15 @@ void MainSceneInstaller::InstallBindings(Platform::DiContainer& container) const
         quests->RestoreCompletedGoals(c.Resolve<Misc::LevelState>().finishedGoals);
         return quests;
     });
-    container.Bind<Misc::LevelStateRecorder>(Creation::Eager, [](const DiContainer& c) {
-        return std::make_unique<Misc::LevelStateRecorder>(
-            c.Resolve<Platform::IPreferenceStore>(), c.Resolve<Misc::PlayerProfile>(),
-            c.Resolve<Settings::Ingredients>(), c.Resolve<InventorySystem::Inventory>(),
-            c.Resolve<CookingSystem::CookingTable>(), c.Resolve<Quests::QuestManager>(),
-            c.Resolve<LevelMessenger>());
-    });
+    if (!special) {
+        container.Bind<Misc::LevelStateRecorder>(Creation::Eager, [](const DiContainer& c) {
+            return std::make_unique<Misc::LevelStateRecorder>(
+                c.Resolve<Platform::IPreferenceStore>(), c.Resolve<Misc::PlayerProfile>(),
+                c.Resolve<Settings::Ingredients>(), c.Resolve<InventorySystem::Inventory>(),
+                c.Resolve<CookingSystem::CookingTable>(), c.Resolve<Quests::QuestManager>(),
+                c.Resolve<LevelMessenger>());
+        });
+    }
     container.Bind<RecipeLibrarySystem::KnownRecipesLibrary>(Creation::Eager, [](const DiContainer& c) {
         auto library = std::make_unique<RecipeLibrarySystem::KnownRecipesLibrary>(
             c.Resolve<LevelMessenger>(), c.Resolve<Settings::Recipes>(), c.Resolve<Settings::Ingredients>(),

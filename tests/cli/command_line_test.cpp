@@ -64,6 +64,10 @@ TEST(CommandLine, UsageErrorsExitWith2AndOneLineNamingTheFlag) {
         {"check --content " + empty.string(), "--content " + empty.string() + ": this folder has no"},
         {"autoplay --levels 0", "--levels: expected a whole number from 1"},
         {"autoplay --frames 5", "autoplay: --frames does not apply"},
+        {"daily --date 2027-02-29", "--date: expected a day as YYYY-MM-DD"},
+        {"daily --date 01/01/2027", "--date: expected a day as YYYY-MM-DD"},
+        {"daily --date", "--date"},
+        {"daily --level 0", "--level: expected a whole number from 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);

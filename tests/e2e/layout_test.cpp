@@ -194,6 +194,9 @@ TEST_P(LayoutTest, EveryTouchTargetIsFingerSizedAndInsideTheSafeArea) {
     targets.emplace_back(&start->ConfirmButton()->GetSceneObject(), "the start window's button");
     targets.emplace_back(&recipe->OkButton()->GetSceneObject(), "the new-recipe window's OK");
     targets.emplace_back(&completed->OkButton()->GetSceneObject(), "the level-completed window's OK");
+    ASSERT_TRUE(completed->KeepCookingButton() != nullptr && completed->FreeKitchenButton() != nullptr);
+    targets.emplace_back(&completed->KeepCookingButton()->GetSceneObject(), "the ending's \"Keep cooking\"");
+    targets.emplace_back(&completed->FreeKitchenButton()->GetSceneObject(), "the ending's \"Free kitchen\"");
     for (const auto& [button, what] : HeaderButtons()) {
         targets.emplace_back(&button->GetSceneObject(), what);
     }

@@ -6,8 +6,10 @@
 #include <stdexcept>
 #include <utility>
 
+#include "game/misc/player_profile.h"
 #include "game/ui/cooking_table_catch_area.h"
 #include "game/ui/free_cell_view.h"
+#include "game/ui/game_header.h"
 #include "game/ui/item_cell_drag_catcher.h"
 #include "game/ui/level_caption_view.h"
 #include "game/ui/level_completed_window.h"
@@ -213,6 +215,10 @@ void Autoplay::Decide() {
     if (HandleWindows() || _levelConfirmed) {
         return;
     }
+    if (_settings.playDailyDish && !_dailyDishTapped) {
+        TapDailyButton();
+        return;
+    }
     if (Platform::ScrollRect* scroll = _settlingScroll.Get()) {
         if (std::abs(scroll->Velocity()) > BOT_SCROLL_REST_SPEED) {
             return;
@@ -220,6 +226,22 @@ void Autoplay::Decide() {
         _settlingScroll = nullptr;
     }
     PlayTable();
+}
+
+void Autoplay::TapDailyButton() {
+    const auto* header = _screen.Find<Ui::GameHeader>();
+    const Platform::Button* button = header != nullptr ? header->DailyButton() : nullptr;
+    const std::optional<Platform::Vector2> point =
+        button != nullptr ? _screen.FindClickPoint(button->GetSceneObject()) : std::nullopt;
+    if (!point) {
+        Fail("the header shows no daily button to tap");
+        return;
+    }
+    TapAt(*point, "the header's daily button");
+    _dailyDishTapped = true;
+    // The dish comes in a scene of its own: the level begun here is not played.
+    _route.reset();
+    _levelInventory = nullptr;
 }
 
 bool Autoplay::HandleAd() {
@@ -300,11 +322,19 @@ bool Autoplay::BeginLevel(Ui::InventoryView& inventory) {
             levelNum = n;
         }
     }
-    if (levelNum == 0) {
+    // The daily dish and the free kitchen are no level of the catalog: the bot reads what they hold
+    // from the profile, as a player reads the goals and the inventory.
+    const Misc::PlayerProfile& profile = _game.SceneScope()->Container().Resolve<Misc::PlayerProfile>();
+    const bool special = profile.Mode() != Misc::PlayMode::Levels;
+    if (levelNum == 0 && !special) {
         Fail("the level caption \"" + label->GetText() + "\" names no level of the catalog");
         return false;
     }
-    const Settings::LevelSettings& level = *content.levels.GetLevel(levelNum);
+    const Settings::LevelSettings& level =
+        special ? *profile.CurrentLevel() : *content.levels.GetLevel(levelNum);
+    if (special) {
+        levelNum = profile.CurrentLevelNum();
+    }
     for (const std::string& id : level.StartIngredientIds()) {
         if (content.ingredients.GetIngredient(id) != nullptr &&
             std::find(shown.begin(), shown.end(), id) == shown.end()) {
@@ -320,8 +350,8 @@ bool Autoplay::BeginLevel(Ui::InventoryView& inventory) {
         Trace("level " + std::to_string(levelNum) + " resumed with goals reached: " + BotJoinIds(reached) +
               "; inventory: " + BotJoinIds(shown));
     }
-    LevelRoute route =
-        resumed ? PlanLevelRoute(content, levelNum, shown, reached) : PlanLevelRoute(content, levelNum);
+    LevelRoute route = resumed ? PlanLevelRoute(content, level, levelNum, shown, reached)
+                               : PlanLevelRoute(content, level, levelNum);
     if (_settings.repeatIntermediateCook) {
         RepeatFirstIntermediateCook(route, level.QuestResultIngredients());
     }
@@ -366,7 +396,12 @@ bool Autoplay::HandleWindows() {
     if (auto* completed = _screen.Find<Ui::LevelCompletedWindow>(true);
         completed != nullptr && ScreenReader::IsShown(&completed->GetSceneObject())) {
         shownWindow = &completed->GetSceneObject();
-        button = completed->OkButton();
+        button = completed->ContinueButton();
+        if (_settings.chooseFreeKitchen && completed->ShowsEnding() &&
+            completed->FreeKitchenButton() != nullptr &&
+            completed->FreeKitchenButton()->GetSceneObject().IsActiveInHierarchy()) {
+            button = completed->FreeKitchenButton();
+        }
         kind = WindowKind::LevelCompleted;
     } else if (auto* recipe = _screen.Find<Ui::NewRecipeWindow>(true);
                recipe != nullptr && ScreenReader::IsShown(&recipe->GetSceneObject())) {

@@ -40,6 +40,10 @@ struct AutoplaySettings {
     // header's hint button until the glows show a whole recipe (watching rewarded ads to their end
     // when no free hint is left), then cooks what glows.
     bool hintsOnly = false;
+    // At the ending, choose the free kitchen instead of keeping on cooking from level 1.
+    bool chooseFreeKitchen = false;
+    // Tap the header's daily button once, as the first level begins, and play today's dish.
+    bool playDailyDish = false;
 };
 
 // What the bot saw of one cooking it did.
@@ -120,6 +124,7 @@ private:
     void OnFrame();
     void Decide();
     bool HandleAd();
+    void TapDailyButton();
     void DetectLevel();
     bool BeginLevel(Ui::InventoryView& inventory);
     void CompleteLevel();
@@ -169,6 +174,7 @@ private:
     std::optional<LevelRoute> _route;
     std::int64_t _levelStartFrame = 0;
     bool _levelConfirmed = false;
+    bool _dailyDishTapped = false;
     int _levelsCompleted = 0;
 
     // The cooking under way.

@@ -89,6 +89,13 @@ LevelRoute PlanLevelRoute(const Settings::GameContent& content, int levelNum,
         throw std::invalid_argument("PlanLevelRoute: the catalog has no level " + std::to_string(levelNum) +
                                     " (it has " + std::to_string(content.levels.LevelsCount()) + ")");
     }
+    return PlanLevelRoute(content, *level, levelNum, inventory, reachedGoals);
+}
+
+LevelRoute PlanLevelRoute(const Settings::GameContent& content, const Settings::LevelSettings& levelSettings,
+                          int levelNum, std::span<const std::string> inventory,
+                          std::span<const std::string> reachedGoals) {
+    const Settings::LevelSettings* level = &levelSettings;
     LevelRoute route;
     route.levelNum = levelNum;
 

@@ -38,6 +38,10 @@ struct LevelRoute {
 LevelRoute PlanLevelRoute(const Settings::GameContent& content, int levelNum,
                           std::span<const std::string> inventory = {},
                           std::span<const std::string> reachedGoals = {});
+// The same for the level `level` (the daily dish or a free kitchen), labelled with `levelNum`.
+LevelRoute PlanLevelRoute(const Settings::GameContent& content, const Settings::LevelSettings& level,
+                          int levelNum, std::span<const std::string> inventory = {},
+                          std::span<const std::string> reachedGoals = {});
 
 // Cooks the first recipe of the route whose result is none of the level's `goals` a second time, right
 // after the first, so that the table previews the known result before the repeat. Returns whether the

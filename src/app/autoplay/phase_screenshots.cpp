@@ -1,5 +1,7 @@
 #include "app/autoplay/phase_screenshots.h"
 
+#include "game/ui/level_caption_view.h"
+
 #include <utility>
 
 #include "game/ui/cooking_table_view.h"
@@ -46,7 +48,8 @@ std::vector<std::string> PhaseScreenshots::Problems() const {
     for (std::size_t i = 0; i < SHOTS.size(); ++i) {
         const std::string shot =
             "no screenshot of the " + std::string(SHOTS[i].name) + " (" + std::string(SHOTS[i].file) + "): ";
-        if (_states[i] == ShotState::Waiting && i != OPTIONAL_SHOT && i != OPTIONAL_LESSON_SHOT) {
+        if (_states[i] == ShotState::Waiting && i != OPTIONAL_SHOT && i != OPTIONAL_LESSON_SHOT &&
+            i < FIRST_SPECIAL_LEVEL_SHOT) {
             problems.push_back(shot + "the phase did not show while the bot played");
         } else if (_states[i] == ShotState::Failed) {
             problems.push_back(shot + "it could not be written to " + _folder.string());
@@ -87,7 +90,7 @@ std::vector<PhaseScreenshots::Phase> PhaseScreenshots::PhasesShown() {
     const bool recipeSettled = recipe != nullptr && WindowSettled(&recipe->GetSceneObject(),
                                                                   recipe->OkButton(), _recipeShownSince, 0.0);
     const bool completedSettled =
-        completed != nullptr && WindowSettled(&completed->GetSceneObject(), completed->OkButton(),
+        completed != nullptr && WindowSettled(&completed->GetSceneObject(), completed->ContinueButton(),
                                               _completedShownSince, COMPLETED_WINDOW_SETTLE_SECONDS);
     if (startSettled) {
         shown.push_back(StartWindow);
@@ -136,6 +139,15 @@ std::vector<PhaseScreenshots::Phase> PhaseScreenshots::PhasesShown() {
     if (ShowsItem(result) && result->Ghostly() && result->Ingredient() != trash && hasIngredient &&
         ShowsItem(table->ToolCell())) {
         shown.push_back(FillingWithPreview);
+    }
+    // The daily dish and the free kitchen, told by the header's caption, with an ingredient on the table.
+    const auto* caption = _screen.Find<Ui::LevelCaptionView>();
+    const std::string captionText =
+        caption != nullptr && caption->Label() != nullptr ? caption->Label()->GetText() : std::string();
+    if (hasIngredient && captionText == Ui::LevelCaptionView::DAILY_DISH_CAPTION) {
+        shown.push_back(DailyDish);
+    } else if (hasIngredient && captionText == Ui::LevelCaptionView::FREE_KITCHEN_CAPTION) {
+        shown.push_back(FreeKitchen);
     }
 
     const Platform::Image* progress = table->CookingProgressBar();

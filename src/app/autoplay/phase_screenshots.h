@@ -32,7 +32,7 @@ struct PhaseShot {
 // whoever plays decides which phases come up. The engine must keep its last frame (keepLastFrame).
 class PhaseScreenshots {
 public:
-    static constexpr std::array<PhaseShot, 10> SHOTS{
+    static constexpr std::array<PhaseShot, 12> SHOTS{
         {{"start window", "01_start_window.png"},
          {"filled table with a preview", "02_filling_with_preview.png"},
          {"cooking progress", "03_cooking.png"},
@@ -42,11 +42,15 @@ public:
          {"level completed window", "07_level_completed.png"},
          {"ending window", "08_ending.png"},
          {"first level's lesson", "09_lesson.png"},
-         {"drag with glowing drop targets", "10_drag_glow.png"}}};
+         {"drag with glowing drop targets", "10_drag_glow.png"},
+         {"daily dish", "16_daily_dish.png"},
+         {"free kitchen", "17_free_kitchen.png"}}};
     // The ending shows only when the bot plays across the last level, and the lesson only on a first
     // level never played before: their absence is no problem.
     static constexpr std::size_t OPTIONAL_SHOT = 7;
     static constexpr std::size_t OPTIONAL_LESSON_SHOT = 8;
+    // From here on the phases show only when the bot plays the daily dish or the free kitchen.
+    static constexpr std::size_t FIRST_SPECIAL_LEVEL_SHOT = 10;
 
     // Watches `game` from its next frame, writing into `folder` (created when missing). Throws
     // std::filesystem::filesystem_error when the folder cannot be created.
@@ -70,7 +74,9 @@ private:
         LevelCompleted,
         Ending,
         Lesson,
-        DragGlow
+        DragGlow,
+        DailyDish,
+        FreeKitchen
     };
 
     void OnFrameDrawn();

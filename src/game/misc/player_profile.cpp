@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "platform/core/log.h"
 
@@ -28,6 +29,21 @@ PlayerProfile::PlayerProfile(const Settings::Levels& levels, Platform::IPreferen
 void PlayerProfile::NextLevel() {
     SetCurrentLevelIndex((_currentLevelIndex + 1) % _levelsCount);
     _preferences.SetInt(CURRENT_LEVEL_INDEX_KEY, _currentLevelIndex);
+}
+
+void PlayerProfile::PlaySpecialLevel(PlayMode mode, Settings::LevelSettings level) {
+    if (mode == PlayMode::Levels) {
+        throw std::invalid_argument(
+            "PlayerProfile: PlaySpecialLevel needs the daily dish or the free kitchen; "
+            "call ReturnToLevels for the level list");
+    }
+    _specialLevel = std::move(level);
+    _mode = mode;
+}
+
+void PlayerProfile::ReturnToLevels() {
+    _specialLevel.reset();
+    _mode = PlayMode::Levels;
 }
 
 void PlayerProfile::SetCurrentLevelIndex(int value) {

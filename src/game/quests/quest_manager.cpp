@@ -22,7 +22,9 @@ QuestManager::QuestManager(Events::Level::LevelMessenger& levelMessenger, const 
       _sceneTasks(sceneTasks),
       _levelCompleteDelay(gameSettings.DelayBeforeLevelCompleteShow()) {
     _recipeUsedSubscription = _levelMessenger.Subscribe(this, &QuestManager::OnRecipeUsed);
-    const Settings::LevelSettings* level = levels.GetLevel(playerProfile.CurrentLevelNum());
+    const Settings::LevelSettings* level = playerProfile.Mode() == Misc::PlayMode::Levels
+                                               ? levels.GetLevel(playerProfile.CurrentLevelNum())
+                                               : playerProfile.CurrentLevel();
     if (level == nullptr) {
         throw std::logic_error("QuestManager: level " + std::to_string(playerProfile.CurrentLevelNum()) +
                                " is not in the level list; build the profile from the same levels");

@@ -19,7 +19,17 @@ void LevelCaptionView::Construct(const Misc::PlayerProfile& playerProfile) {
     if (!_text) {
         throw std::logic_error("LevelCaptionView: the label is missing; set 'text' in the scene");
     }
-    _text->SetText(Format(playerProfile.CurrentLevelNum()));
+    switch (playerProfile.Mode()) {
+        case Misc::PlayMode::Levels:
+            _text->SetText(Format(playerProfile.CurrentLevelNum()));
+            break;
+        case Misc::PlayMode::DailyDish:
+            _text->SetText(std::string(DAILY_DISH_CAPTION));
+            break;
+        case Misc::PlayMode::FreeKitchen:
+            _text->SetText(std::string(FREE_KITCHEN_CAPTION));
+            break;
+    }
 }
 
 void LevelCaptionView::RemapReferences(const Platform::CloneMap& map) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include <string>
 
 #include "game/misc/player_profile.h"
@@ -14,6 +16,9 @@ namespace Game::Ui {
 class LevelCaptionView final : public Platform::CopyableComponent<LevelCaptionView>,
                                public Platform::IInjectable {
 public:
+    static constexpr std::string_view DAILY_DISH_CAPTION = "Daily";
+    static constexpr std::string_view FREE_KITCHEN_CAPTION = "Free";
+
     LevelCaptionView() = default;
     LevelCaptionView(const LevelCaptionView& other) = default;
 

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <unordered_set>
+#include <utility>
 
+#include "game/misc/free_kitchen.h"
 #include "game/ui/level_caption_view.h"
 #include "platform/injection/di_container.h"
 #include "platform/scene/clone_map.h"
@@ -19,10 +22,16 @@ LevelCompletedWindow::LevelCompletedWindow(const LevelCompletedWindow& other)
       _levelPart(other._levelPart),
       _endingPart(other._endingPart),
       _dishesDiscoveredText(other._dishesDiscoveredText),
-      _levelsCompletedText(other._levelsCompletedText) {}
+      _levelsCompletedText(other._levelsCompletedText),
+      _titleText(other._titleText),
+      _nextTitleText(other._nextTitleText),
+      _endingChoices(other._endingChoices),
+      _keepCookingButton(other._keepCookingButton),
+      _freeKitchenButton(other._freeKitchenButton) {}
 
 void LevelCompletedWindow::InjectFrom(const Platform::DiContainer& container) {
     SetKnownRecipes(container.TryResolve<RecipeLibrarySystem::KnownRecipesLibrary>());
+    SetDailyDish(container.TryResolve<Daily::DailyDish>());
     Construct(container.Resolve<Events::Level::LevelMessenger>(), container.Resolve<Misc::PlayerProfile>(),
               container.Resolve<Settings::Ingredients>(), container.Resolve<Platform::TweenManager>(),
               container.Resolve<Platform::SceneLoader>());
@@ -47,6 +56,13 @@ void LevelCompletedWindow::Construct(Events::Level::LevelMessenger& levelMesseng
     _sceneLoader = &sceneLoader;
     _levelCompletedSubscription = levelMessenger.Subscribe(this, &LevelCompletedWindow::OnLevelCompleted);
     _okClickSubscription = _okButton->OnClick().AddListener([this] { OkClicked(); });
+    if (_keepCookingButton) {
+        _keepCookingSubscription = _keepCookingButton->OnClick().AddListener([this] { OkClicked(); });
+    }
+    if (_freeKitchenButton) {
+        _freeKitchenSubscription =
+            _freeKitchenButton->OnClick().AddListener([this] { FreeKitchenClicked(); });
+    }
     _cellSlots.clear();
     for (const auto& cell : _completedRecipeCells) {
         _cellSlots.push_back(cell ? cell->GetTransform().LocalPosition() : Platform::Vector3{0.0f});
@@ -60,7 +76,7 @@ void LevelCompletedWindow::OnLevelCompleted(const Events::Level::LevelCompletedE
     // The profile advances only on OK: this is the level that follows, level 1 after the last one.
     const int finished = _playerProfile->CurrentLevelNum();
     const int levels = _playerProfile->LevelsCount();
-    const bool last = finished >= levels;
+    const bool last = finished >= levels && _playerProfile->Mode() == Misc::PlayMode::Levels;
     _levelNumText->SetText(LevelCaptionView::Format(last ? 1 : finished + 1));
     ShowEnding(last && _endingPart);
     if (last && _levelsCompletedText) {
@@ -72,8 +88,47 @@ void LevelCompletedWindow::OnLevelCompleted(const Events::Level::LevelCompletedE
         _dishesDiscoveredText->SetText(std::to_string(dishes) + (dishes == 1 ? " dish" : " dishes") +
                                        " discovered");
     }
+    ShowSpecialLevel();
     static const std::vector<std::string> NO_GOALS;
     ShowGoals(evnt.Level != nullptr ? evnt.Level->QuestResultIngredients() : NO_GOALS);
+}
+
+void LevelCompletedWindow::ShowSpecialLevel() {
+    const auto word = [](const Platform::ObjectRef<Platform::Text>& text, const std::string& words) {
+        if (text) {
+            text->SetText(words);
+        }
+    };
+    switch (_playerProfile->Mode()) {
+        case Misc::PlayMode::Levels:
+            return;
+        case Misc::PlayMode::DailyDish: {
+            const int streak = _dailyDish != nullptr ? _dailyDish->Complete() : 0;
+            word(_titleText, "Daily dish cooked!");
+            word(_nextTitleText,
+                 std::to_string(streak) + (streak == 1 ? " day" : " days") + " in a row. Back to");
+            _levelNumText->SetText(LevelCaptionView::Format(_playerProfile->CurrentLevelNum()));
+            return;
+        }
+        case Misc::PlayMode::FreeKitchen:
+            word(_titleText, "Dishes discovered!");
+            word(_nextTitleText, "Next in the free kitchen");
+            _levelNumText->SetText(NextFreeKitchen() ? "More dishes" : "All discovered");
+            return;
+    }
+}
+
+std::optional<Settings::LevelSettings> LevelCompletedWindow::NextFreeKitchen() const {
+    if (_dailyDish == nullptr) {
+        return std::nullopt;
+    }
+    std::unordered_set<std::string> known;
+    if (_knownRecipes != nullptr) {
+        for (const Settings::IRecipe* recipe : _knownRecipes->KnownRecipes().Items()) {
+            known.insert(recipe->Id());
+        }
+    }
+    return Misc::FreeKitchen(_dailyDish->Planner(), *_ingredients).NextKitchen(known);
 }
 
 void LevelCompletedWindow::ShowEnding(bool ending) {
@@ -83,6 +138,12 @@ void LevelCompletedWindow::ShowEnding(bool ending) {
     if (_endingPart) {
         _endingPart->SetActive(ending);
     }
+    // The ending's two choices stand in for OK, where the free kitchen can be offered.
+    const bool choices = ending && _endingChoices && _dailyDish != nullptr;
+    if (_endingChoices) {
+        _endingChoices->SetActive(choices);
+    }
+    _okButton->GetSceneObject().SetActive(!choices);
 }
 
 void LevelCompletedWindow::ShowGoals(const std::vector<std::string>& goals) {
@@ -112,7 +173,38 @@ void LevelCompletedWindow::OkClicked() {
     }
     _confirmed = true;
     _levelMessenger->RaiseEvent(Events::Level::AfterResultShowEvent(_playerProfile->CurrentLevelNum()));
+    switch (_playerProfile->Mode()) {
+        case Misc::PlayMode::Levels:
+            _playerProfile->NextLevel();
+            break;
+        case Misc::PlayMode::DailyDish:
+            _playerProfile->ReturnToLevels();
+            break;
+        case Misc::PlayMode::FreeKitchen:
+            if (std::optional<Settings::LevelSettings> kitchen = NextFreeKitchen()) {
+                _playerProfile->PlaySpecialLevel(Misc::PlayMode::FreeKitchen, std::move(*kitchen));
+            } else {
+                _playerProfile->ReturnToLevels();
+            }
+            break;
+    }
+    ReloadMainScene();
+}
+
+void LevelCompletedWindow::FreeKitchenClicked() {
+    if (_confirmed) {
+        return;
+    }
+    _confirmed = true;
+    _levelMessenger->RaiseEvent(Events::Level::AfterResultShowEvent(_playerProfile->CurrentLevelNum()));
     _playerProfile->NextLevel();
+    if (std::optional<Settings::LevelSettings> kitchen = NextFreeKitchen()) {
+        _playerProfile->PlaySpecialLevel(Misc::PlayMode::FreeKitchen, std::move(*kitchen));
+    }
+    ReloadMainScene();
+}
+
+void LevelCompletedWindow::ReloadMainScene() {
     // The completion runs after this window is gone; the loader lives for the run.
     Platform::SceneLoader* loader = _sceneLoader;
     loader->UnloadScene(MAIN_SCENE_BUILD_INDEX, [loader] { loader->LoadSceneAdditive(MAIN_SCENE_NAME); });
@@ -140,6 +232,11 @@ void LevelCompletedWindow::RemapReferences(const Platform::CloneMap& map) {
     map.Remap(_endingPart);
     map.Remap(_dishesDiscoveredText);
     map.Remap(_levelsCompletedText);
+    map.Remap(_titleText);
+    map.Remap(_nextTitleText);
+    map.Remap(_endingChoices);
+    map.Remap(_keepCookingButton);
+    map.Remap(_freeKitchenButton);
 }
 
 }  // namespace Game::Ui

@@ -1,5 +1,6 @@
 #include "game/ui/screens_ui_components.h"
 
+#include "game/ui/daily_dish_button.h"
 #include "game/ui/game_header.h"
 #include "game/ui/hint_button_view.h"
 #include "game/ui/item_cell_view.h"
@@ -29,6 +30,11 @@ void ReadLevelCompletedWindow(LevelCompletedWindow& window, ComponentProperties&
     window.SetEndingPart(properties.GetRef<Platform::SceneObject>("endingPart"));
     window.SetDishesDiscoveredText(properties.GetRef<Platform::Text>("dishesDiscoveredText"));
     window.SetLevelsCompletedText(properties.GetRef<Platform::Text>("levelsCompletedText"));
+    window.SetTitleText(properties.GetRef<Platform::Text>("titleText"));
+    window.SetNextTitleText(properties.GetRef<Platform::Text>("nextTitleText"));
+    window.SetEndingChoices(properties.GetRef<Platform::SceneObject>("endingChoices"));
+    window.SetKeepCookingButton(properties.GetRef<Platform::Button>("keepCookingButton"));
+    window.SetFreeKitchenButton(properties.GetRef<Platform::Button>("freeKitchenButton"));
 }
 
 void ReadNewRecipeWindow(NewRecipeWindow& window, ComponentProperties& properties) {
@@ -71,6 +77,11 @@ void RegisterScreensUiComponents(Platform::ComponentRegistry& registry) {
     registry.Register<QuestPanelLine>("QuestPanelLine", ReadQuestPanelLine);
     registry.Register<GameHeader>("GameHeader", ReadGameHeader);
     registry.Register<HintButtonView>("HintButtonView", [](HintButtonView&, ComponentProperties&) {});
+    registry.Register<DailyDishButton>(
+        "DailyDishButton", [](DailyDishButton& button, ComponentProperties& properties) {
+            button.SetBadge(properties.GetRef<Platform::Image>("badge"));
+            button.SetBadgeText(properties.GetRef<Platform::Text>("badgeText"));
+        });
     registry.Register<LevelCaptionView>("LevelCaptionView",
                                         [](LevelCaptionView& view, ComponentProperties& properties) {
                                             view.SetLabel(&properties.GetRequiredRef<Platform::Text>("text"));
