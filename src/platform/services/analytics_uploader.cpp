@@ -72,10 +72,12 @@ bool IsPermanentRejection(const HttpResponse& response, AnalyticsServiceConfig::
     }
     if (format == AnalyticsServiceConfig::Format::ClickHouse) {
         const int code = ClickHouseErrorCode(response.body);
-        if (std::find(std::begin(CLICKHOUSE_DATA_ERRORS), std::end(CLICKHOUSE_DATA_ERRORS), code) != std::end(CLICKHOUSE_DATA_ERRORS)) {
+        if (std::find(std::begin(CLICKHOUSE_DATA_ERRORS), std::end(CLICKHOUSE_DATA_ERRORS), code) !=
+            std::end(CLICKHOUSE_DATA_ERRORS)) {
             return true;
         }
-        if (std::find(std::begin(CLICKHOUSE_SETUP_ERRORS), std::end(CLICKHOUSE_SETUP_ERRORS), code) != std::end(CLICKHOUSE_SETUP_ERRORS)) {
+        if (std::find(std::begin(CLICKHOUSE_SETUP_ERRORS), std::end(CLICKHOUSE_SETUP_ERRORS), code) !=
+            std::end(CLICKHOUSE_SETUP_ERRORS)) {
             return false;
         }
     }
@@ -96,7 +98,7 @@ std::string AnswerText(const std::string& body) {
 }  // namespace
 
 AnalyticsUploader::AnalyticsUploader(AnalyticsQueue& queue, AnalyticsServiceConfig config)
-    : _queue(queue), _config(std::move(config)) {
+    : _queue(queue), _config(std::move(config)), _paused(!_config.uploadAllowed) {
     if (_queue.Count() > 0) {
         _dueAt = SteadyClock::now();
     }
@@ -110,6 +112,17 @@ AnalyticsUploader::~AnalyticsUploader() {
     }
     _wake.notify_all();
     _worker.join();
+}
+
+void AnalyticsUploader::SetPaused(bool paused) {
+    {
+        std::lock_guard lock(_mutex);
+        _paused = paused;
+        if (!paused && _queue.Count() > 0 && !_dueAt) {
+            _dueAt = SteadyClock::now();
+        }
+    }
+    _wake.notify_all();
 }
 
 void AnalyticsUploader::EventQueued() {
@@ -174,6 +187,10 @@ std::chrono::milliseconds AnalyticsUploader::RetryDelay() const {
 void AnalyticsUploader::Run() {
     std::unique_lock lock(_mutex);
     while (!_stopping) {
+        if (_paused) {
+            _wake.wait(lock, [this] { return _stopping || !_paused; });
+            continue;
+        }
         if (!_dueAt) {
             _wake.wait(lock, [this] { return _stopping || _dueAt.has_value(); });
             continue;
