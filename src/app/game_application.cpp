@@ -7,6 +7,7 @@
 #include "app/project_installer.h"
 #include "app/start_splash.h"
 #include "game/misc/player_profile.h"
+#include "game/misc/progress_reset.h"
 #include "game/ui/cooking_table_ui_components.h"
 #include "game/ui/inventory_ui_components.h"
 #include "game/ui/cookbook_ui_components.h"
@@ -82,6 +83,13 @@ GameApplication::GameApplication(GameApplicationSettings settings, const Service
         _analyticsSaves = std::make_unique<AnalyticsSavesEntries>(*_saves, _engine->GetClock());
         _sounds = std::make_unique<Sound::GameSounds>(_engine->Resources(), _engine->Mixer(), preferences,
                                                       _engine->GetScheduler());
+        _playerSettings = std::make_unique<Misc::PlayerSettings>(preferences);
+        _uploadChoice = _playerSettings->ShareUsageData().Subscribe(
+            [analytics = _services.analytics.get()](bool allowed) {
+                if (analytics != nullptr) {
+                    analytics->SetUploadAllowed(allowed);
+                }
+            });
         BuildProjectScope();
         _mainScenePreloader = MainScenePreloader();
         RegisterComponents();
@@ -151,6 +159,7 @@ void GameApplication::BuildProjectScope() {
     project.BindInstance(_services.advertisingKeys, Contracts::TypeOnly);
     project.BindInstance(*_saves, Contracts::TypeOnly);
     project.BindInstance(*_sounds, Contracts::TypeOnly);
+    project.BindInstance(*_playerSettings, Contracts::TypeOnly);
     project.BindInstance<Analytics::IAnalyticsSaves>(*_analyticsSaves, Contracts::TypeOnly);
     project.BindInstance(_amplitude, Contracts::TypeOnly);
     project.BindInstance(*_content, Contracts::TypeOnly);
@@ -158,6 +167,12 @@ void GameApplication::BuildProjectScope() {
     // The value set is read-only to everyone; the container hands out what it was given.
     project.BindInstance(const_cast<Settings::RemoteValues&>(_remoteRecords->Values()), Contracts::TypeOnly);
     Installers::ProjectInstaller(_content->levels).InstallBindings(project);
+    project.Bind<Misc::ProgressReset>(
+        Platform::DiContainer::Creation::Lazy, [](const Platform::DiContainer& c) {
+            return std::make_unique<Misc::ProgressReset>(c.Resolve<Platform::IPreferenceStore>(),
+                                                         c.Resolve<Misc::PlayerProfile>(),
+                                                         c.Resolve<Platform::SceneLoader>());
+        });
     project.Build();
     project.Initialize();
     _serviceComponents = std::make_unique<ServiceComponents>(project, *_remoteRecords);
@@ -242,6 +257,9 @@ GameApplication::ServiceFactory GameApplication::CreateDefaultServices(
             serviceSettings.remoteSettings, engine.Loop().GetMainThreadQueue());
         remoteSettings->StartFetch();
         services.remoteSettings = std::move(remoteSettings);
+        // What the player chose holds from the first moment: a backlog is not sent before it is read.
+        serviceSettings.analytics.uploadAllowed =
+            Misc::PlayerSettings::StoredShareUsageData(*services.preferences);
         services.analytics =
             std::make_unique<Platform::QueuedAnalyticsService>(serviceSettings.analytics, engine.GetClock());
 

@@ -1,4 +1,5 @@
 #include "app/service_components.h"
+#include "game/misc/player_settings.h"
 
 #include <nlohmann/json.hpp>
 
@@ -238,6 +239,9 @@ void ServiceComponents::Register(Platform::ComponentRegistry& registry) {
             controller.Construct(project.Resolve<Platform::IAnalyticsService>(),
                                  project.Resolve<Analytics::IAnalyticsSaves>(),
                                  project.Resolve<Platform::Scheduler>(), amplitude);
+            if (const Misc::PlayerSettings* settings = project.TryResolve<Misc::PlayerSettings>()) {
+                controller.FollowSharingChoice(settings->ShareUsageData());
+            }
         });
 }
 
