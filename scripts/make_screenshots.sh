@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Makes the README's pictures from the real game in SDL's offscreen window: the bot plays the first
 # three levels on a fresh data folder and saves each phase of play the first time it shows; then the
-# filled table with its preview again on a taller phone (9:19.5) and a tablet (3:4), and on level 50
-# (the bot plays the 49 levels before it headless first).
+# filled table with its preview again on a taller phone (9:19.5) and a tablet (3:4), on level 50
+# (the bot plays the 49 levels before it headless first), and the settings window in normal and large
+# text.
 # Usage: scripts/make_screenshots.sh [BUILD_DIR] [OUT_DIR]   (default: build, docs/screenshots)
 set -euo pipefail
 
@@ -44,5 +45,15 @@ if ! "$binary" autoplay --levels 49 --seed 1 --headless --data-dir "$work/late-d
 fi
 play late 540x960 1
 cp "$work/late/02_filling_with_preview.png" "$out/late_level_50.png"
+
+# The settings window, opened from the header's gear, in normal and in large text.
+if ! SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$binary" autoplay --seed 1 --window 540x960 \
+    --data-dir "$work/settings-data" --settings-screenshots "$work/settings" \
+    >"$work/settings.out" 2>"$work/settings.err"; then
+  echo "make_screenshots: the settings run failed:" >&2
+  tail -n 5 "$work/settings.err" >&2
+  exit 1
+fi
+cp "$work"/settings/*.png "$out/"
 
 ls -1 "$out"

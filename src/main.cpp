@@ -120,6 +120,10 @@ int main(int argc, char** argv) {
     std::optional<std::string> phaseScreenshots;
     autoplay->add_option("--screenshots", phaseScreenshots,
                          "Save a screenshot of each phase of play, the first time it shows, into DIR");
+    std::optional<std::string> settingsScreenshots;
+    autoplay->add_option(
+        "--settings-screenshots", settingsScreenshots,
+        "Instead of playing, open the settings window and save it, in normal and large text, into DIR");
     bool autoplayTrace = false;
     autoplay->add_flag("--trace", autoplayTrace, "Describe every gesture of the bot on standard error");
     CLI::App* report = app.add_subcommand(
@@ -202,7 +206,7 @@ int main(int argc, char** argv) {
                               (options.frames ? "--frames" : "--quit-after-main-scene-frames") +
                               " does not apply; a level's frames are limited by --frame-budget");
         }
-        if (autoplay->parsed() && phaseScreenshots && options.headless) {
+        if (autoplay->parsed() && (phaseScreenshots || settingsScreenshots) && options.headless) {
             return UsageError(
                 "autoplay: --screenshots needs drawn frames; leave out --headless "
                 "(SDL_VIDEODRIVER=offscreen draws without a display)");
@@ -219,7 +223,12 @@ int main(int argc, char** argv) {
             if (phaseScreenshots) {
                 screenshotFolder = *phaseScreenshots;
             }
-            return RunAutoplayCommand(options, autoplaySettings, screenshotFolder, std::cout, std::cerr);
+            std::optional<std::filesystem::path> settingsFolder;
+            if (settingsScreenshots) {
+                settingsFolder = *settingsScreenshots;
+            }
+            return RunAutoplayCommand(options, autoplaySettings, screenshotFolder, std::cout, std::cerr,
+                                      settingsFolder);
         }
         return RunGame(options);
     } catch (const std::exception& error) {
