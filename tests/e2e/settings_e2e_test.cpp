@@ -11,6 +11,7 @@
 #include "app/autoplay/gesture_driver.h"
 #include "app/autoplay/screen_reader.h"
 #include "e2e/e2e_installation.h"
+#include "game/misc/level_state.h"
 #include "game/misc/player_profile.h"
 #include "game/recipe_library/known_recipes_library.h"
 #include "game/ui/game_header.h"
@@ -212,6 +213,9 @@ TEST_F(SettingsE2eTest, ResetProgressTakesARunningGameBackToLevelOneAndKeepsTheV
     auto stored = StoredPreferences();
     EXPECT_EQ(stored->GetInt(Misc::PlayerProfile::CURRENT_LEVEL_INDEX_KEY, -1), 1);
     EXPECT_FLOAT_EQ(stored->GetFloat("SfxVolume", -1.0f), 0.4f);
+    const std::optional<Misc::LevelState> resumed =
+        Misc::LevelState::FromJson(stored->GetString(Misc::LevelState::LEVEL_STATE_KEY, ""));
+    EXPECT_TRUE(!resumed || resumed->levelIndex == 1) << "no state of the old level 3 comes back";
 }
 
 TEST_F(SettingsE2eTest, WithSharingOffNoEventIsQueuedOrLoggedAsSentFromThenOn) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "game/misc/level_state.h"
 #include "game/misc/player_profile.h"
 #include "game/recipe_library/known_recipes_library.h"
 #include "platform/reactive/subject.h"
@@ -18,10 +19,11 @@ namespace Game::Misc {
 class ProgressReset {
 public:
     // The stored progress. A feature that stores more of it adds its keys here.
-    static constexpr std::array<std::string_view, 3> PROGRESS_KEYS{
+    static constexpr std::array<std::string_view, 4> PROGRESS_KEYS{
         PlayerProfile::CURRENT_LEVEL_INDEX_KEY,
         RecipeLibrarySystem::KnownRecipesLibrary::RecipesKey,
         RecipeLibrarySystem::KnownRecipesLibrary::TrashKey,
+        LevelState::LEVEL_STATE_KEY,
     };
     static constexpr int MAIN_SCENE_BUILD_INDEX = 1;
     static constexpr std::string_view MAIN_SCENE_NAME = "MainScene";
