@@ -13,6 +13,7 @@
 #include "e2e/e2e_installation.h"
 #include "game/misc/level_state.h"
 #include "game/misc/player_profile.h"
+#include "game/misc/player_settings.h"
 #include "game/recipe_library/known_recipes_library.h"
 #include "game/ui/game_header.h"
 #include "game/ui/inventory_view.h"
@@ -216,6 +217,18 @@ TEST_F(SettingsE2eTest, ResetProgressTakesARunningGameBackToLevelOneAndKeepsTheV
     const std::optional<Misc::LevelState> resumed =
         Misc::LevelState::FromJson(stored->GetString(Misc::LevelState::LEVEL_STATE_KEY, ""));
     EXPECT_TRUE(!resumed || resumed->levelIndex == 1) << "no state of the old level 3 comes back";
+}
+
+TEST_F(SettingsE2eTest, TheBotStillCompletesLevelsInLargeTextWithReducedMotion) {
+    {
+        auto stored = StoredPreferences();
+        stored->SetInt(Misc::PlayerSettings::LARGE_TEXT_KEY, 1);
+        stored->SetInt(Misc::PlayerSettings::REDUCE_MOTION_KEY, 1);
+        ASSERT_TRUE(stored->Flush());
+    }
+    Launch();
+    ASSERT_TRUE(Platform::DisplayPreferences::ReduceMotion());
+    ASSERT_TRUE(game.PlayLevels(2, 24000)) << game.progress.str() << game.bot->Failure();
 }
 
 TEST_F(SettingsE2eTest, WithSharingOffNoEventIsQueuedOrLoggedAsSentFromThenOn) {
