@@ -1,5 +1,4 @@
 #include "app/service_components.h"
-#include "game/misc/player_settings.h"
 
 #include <nlohmann/json.hpp>
 
@@ -17,6 +16,7 @@
 #include "analytics/analytics_saves.h"
 #include "analytics/game_analytics_controller.h"
 #include "app/application_manager.h"
+#include "game/misc/player_settings.h"
 #include "platform/core/clock.h"
 #include "platform/core/scheduler.h"
 #include "platform/json/json_file.h"
