@@ -42,17 +42,20 @@ TEST_F(DisplayPreferencesTest, ReducedMotionEndsATweenInAQuarterOfItsTime) {
     Transform& target = scenes.CreateScene("Test").CreateObject("Item").GetTransform();
     TweenManager tweens;
     DisplayPreferences::SetReduceMotion(true);
-    Tween& reduced = tweens.Move(target, Vector3{100.0f, 0.0f, 0.0f}, 0.8f);
+    // The manager frees a tween once it ends: its completion tells.
+    bool reducedEnded = false;
+    tweens.Move(target, Vector3{100.0f, 0.0f, 0.0f}, 0.8f).OnComplete([&] { reducedEnded = true; });
     tweens.Step(0.19f);
-    EXPECT_FALSE(reduced.IsCompleted());
+    EXPECT_FALSE(reducedEnded);
     tweens.Step(0.02f);
-    EXPECT_TRUE(reduced.IsCompleted()) << "0.8 s of motion takes 0.2 s";
+    EXPECT_TRUE(reducedEnded) << "0.8 s of motion takes 0.2 s";
     EXPECT_FLOAT_EQ(target.Position().x, 100.0f) << "and still ends where it was going";
 
     DisplayPreferences::SetReduceMotion(false);
-    Tween& full = tweens.Move(target, Vector3{0.0f}, 0.8f);
+    bool fullEnded = false;
+    tweens.Move(target, Vector3{0.0f}, 0.8f).OnComplete([&] { fullEnded = true; });
     tweens.Step(0.5f);
-    EXPECT_FALSE(full.IsCompleted());
+    EXPECT_FALSE(fullEnded);
 }
 
 }  // namespace
