@@ -2,8 +2,9 @@
 # Makes the README's pictures from the real game in SDL's offscreen window: the bot plays the first
 # three levels on a fresh data folder and saves each phase of play the first time it shows; then the
 # filled table with its preview again on a taller phone (9:19.5) and a tablet (3:4), and on level 50
-# (the bot plays the 49 levels before it headless first); last, each step of a hint, from a bot that
-# plays the first two levels from the hints alone.
+# (the bot plays the 49 levels before it headless first); each step of a hint, from a bot that plays
+# the first two levels from the hints alone; the daily dish; and the settings window in normal and
+# large text.
 # Usage: scripts/make_screenshots.sh [BUILD_DIR] [OUT_DIR]   (default: build, docs/screenshots)
 set -euo pipefail
 
@@ -51,5 +52,14 @@ play hints 540x960 2 --hints-only
 cp "$work"/hints/*.png "$out/"
 play daily 540x960 1 --daily
 cp "$work/daily/16_daily_dish.png" "$out/"
+# The settings window, opened from the header's gear, in normal and in large text.
+if ! SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$binary" autoplay --seed 1 --window 540x960 \
+    --data-dir "$work/settings-data" --settings-screenshots "$work/settings" \
+    >"$work/settings.out" 2>"$work/settings.err"; then
+  echo "make_screenshots: the settings run failed:" >&2
+  tail -n 5 "$work/settings.err" >&2
+  exit 1
+fi
+cp "$work"/settings/*.png "$out/"
 
 ls -1 "$out"

@@ -140,6 +140,10 @@ int main(int argc, char** argv) {
                        "Tap the header's daily button first and play today's daily dish");
     autoplay->add_flag("--free-kitchen", autoplaySettings.chooseFreeKitchen,
                        "At the ending, choose the free kitchen instead of keeping on cooking");
+    std::optional<std::string> settingsScreenshots;
+    autoplay->add_option(
+        "--settings-screenshots", settingsScreenshots,
+        "Instead of playing, open the settings window and save it, in normal and large text, into DIR");
     bool autoplayTrace = false;
     autoplay->add_flag("--trace", autoplayTrace, "Describe every gesture of the bot on standard error");
     CLI::App* report = app.add_subcommand(
@@ -232,7 +236,7 @@ int main(int argc, char** argv) {
             autoplaySettings.levelFrameBudget =
                 Game::Autoplay::AutoplaySettings::HINTS_ONLY_LEVEL_FRAME_BUDGET;
         }
-        if (autoplay->parsed() && phaseScreenshots && options.headless) {
+        if (autoplay->parsed() && (phaseScreenshots || settingsScreenshots) && options.headless) {
             return UsageError(
                 "autoplay: --screenshots needs drawn frames; leave out --headless "
                 "(SDL_VIDEODRIVER=offscreen draws without a display)");
@@ -249,7 +253,12 @@ int main(int argc, char** argv) {
             if (phaseScreenshots) {
                 screenshotFolder = *phaseScreenshots;
             }
-            return RunAutoplayCommand(options, autoplaySettings, screenshotFolder, std::cout, std::cerr);
+            std::optional<std::filesystem::path> settingsFolder;
+            if (settingsScreenshots) {
+                settingsFolder = *settingsScreenshots;
+            }
+            return RunAutoplayCommand(options, autoplaySettings, screenshotFolder, std::cout, std::cerr,
+                                      settingsFolder);
         }
         return RunGame(options);
     } catch (const std::exception& error) {

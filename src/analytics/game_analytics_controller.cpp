@@ -35,6 +35,11 @@ void GameAnalyticsController::Construct(Platform::IAnalyticsService& analytics, 
     _tasks = std::make_unique<Platform::TaskScope>(scheduler);
 }
 
+void GameAnalyticsController::FollowSharingChoice(
+    const Platform::IReadOnlyReactiveProperty<bool>& shareUsageData) {
+    _sharingChoice = shareUsageData.Subscribe([this](bool allowed) { _sharingAllowed = allowed; });
+}
+
 void GameAnalyticsController::RequireConstructed(const char* operation) const {
     if (_tasks == nullptr) {
         throw std::logic_error(std::string("GameAnalyticsController: ") + operation +
@@ -83,6 +88,9 @@ void GameAnalyticsController::Initialize() {
 void GameAnalyticsController::SendEvent(std::string_view key, const Platform::AnalyticsParameters& parameters,
                                         bool useAmplitude) {
     RequireConstructed("SendEvent");
+    if (!_sharingAllowed) {
+        return;
+    }
     if (_logEvents) {
         std::string message = "Log Event: " + std::string(key);
         if (!parameters.Empty()) {
@@ -108,7 +116,7 @@ void GameAnalyticsController::SendEvent(std::string_view key, const Platform::An
 }
 
 void GameAnalyticsController::SetUserProperty(std::string_view key, double value) {
-    if (_amplitude == nullptr) {
+    if (_amplitude == nullptr || !_sharingAllowed) {
         return;
     }
     _amplitude->SetUserProperty(key, value);
@@ -118,7 +126,7 @@ void GameAnalyticsController::SetUserProperty(std::string_view key, double value
 }
 
 void GameAnalyticsController::SetUserProperty(std::string_view key, int value) {
-    if (_amplitude == nullptr) {
+    if (_amplitude == nullptr || !_sharingAllowed) {
         return;
     }
     _amplitude->SetUserProperty(key, value);
@@ -128,7 +136,7 @@ void GameAnalyticsController::SetUserProperty(std::string_view key, int value) {
 }
 
 void GameAnalyticsController::SetUserProperty(std::string_view key, std::string_view value) {
-    if (_amplitude == nullptr) {
+    if (_amplitude == nullptr || !_sharingAllowed) {
         return;
     }
     _amplitude->SetUserProperty(key, value);

@@ -12,6 +12,8 @@
 #include "platform/core/task.h"
 #include "platform/core/task_scope.h"
 #include "platform/reactive/composite_disposable.h"
+#include "platform/reactive/reactive_property.h"
+#include "platform/reactive/subscription.h"
 #include "platform/services/analytics_parameters.h"
 #include "platform/services/analytics_service.h"
 #include "toolkit/singleton/singleton_behaviour.h"
@@ -53,6 +55,11 @@ public:
     // Reports the retention day reached since the first run, if it was not reported yet; days with no
     // run are never reported afterwards.
     void CheckRetention();
+
+    // While the player's choice (observed for the controller's life) is off, no event or user property
+    // is logged, handed to the hook or sent, the group and retention reports included.
+    void FollowSharingChoice(const Platform::IReadOnlyReactiveProperty<bool>& shareUsageData);
+    bool SharingAllowed() const { return _sharingAllowed; }
 
     bool LogEvents() const { return _logEvents; }
     void SetLogEvents(bool logEvents) { _logEvents = logEvents; }
@@ -103,6 +110,8 @@ private:
     IAnalyticsSaves* _saves = nullptr;
     AmplitudeController* _amplitude = nullptr;
     bool _logEvents = true;
+    bool _sharingAllowed = true;
+    Platform::Subscription _sharingChoice;
     float _latencyRewarded = 0.0f;
     float _latencyInterstitial = 0.0f;
     bool _retentionStarted = false;

@@ -8,6 +8,7 @@
 #include "app/start_splash.h"
 #include "game/daily/daily_dish.h"
 #include "game/misc/player_profile.h"
+#include "game/misc/progress_reset.h"
 #include "game/settings/level_planner.h"
 #include "game/ui/cooking_table_ui_components.h"
 #include "game/ui/inventory_ui_components.h"
@@ -84,6 +85,13 @@ GameApplication::GameApplication(GameApplicationSettings settings, const Service
         _analyticsSaves = std::make_unique<AnalyticsSavesEntries>(*_saves, _engine->GetClock());
         _sounds = std::make_unique<Sound::GameSounds>(_engine->Resources(), _engine->Mixer(), preferences,
                                                       _engine->GetScheduler());
+        _playerSettings = std::make_unique<Misc::PlayerSettings>(preferences);
+        _uploadChoice = _playerSettings->ShareUsageData().Subscribe(
+            [analytics = _services.analytics.get()](bool allowed) {
+                if (analytics != nullptr) {
+                    analytics->SetUploadAllowed(allowed);
+                }
+            });
         BuildProjectScope();
         _mainScenePreloader = MainScenePreloader();
         RegisterComponents();
@@ -153,6 +161,7 @@ void GameApplication::BuildProjectScope() {
     project.BindInstance(_services.advertisingKeys, Contracts::TypeOnly);
     project.BindInstance(*_saves, Contracts::TypeOnly);
     project.BindInstance(*_sounds, Contracts::TypeOnly);
+    project.BindInstance(*_playerSettings, Contracts::TypeOnly);
     project.BindInstance<Analytics::IAnalyticsSaves>(*_analyticsSaves, Contracts::TypeOnly);
     project.BindInstance(_amplitude, Contracts::TypeOnly);
     project.BindInstance(*_content, Contracts::TypeOnly);
@@ -175,6 +184,12 @@ void GameApplication::BuildProjectScope() {
         Platform::DiContainer::Creation::Lazy, [content = _content.get()](const Platform::DiContainer& c) {
             return std::make_unique<Daily::DailyDish>(*content, c.Resolve<Platform::IPreferenceStore>(),
                                                       c.Resolve<Platform::Clock>());
+        });
+    project.Bind<Misc::ProgressReset>(
+        Platform::DiContainer::Creation::Lazy, [](const Platform::DiContainer& c) {
+            return std::make_unique<Misc::ProgressReset>(c.Resolve<Platform::IPreferenceStore>(),
+                                                         c.Resolve<Misc::PlayerProfile>(),
+                                                         c.Resolve<Platform::SceneLoader>());
         });
     project.Build();
     project.Initialize();
@@ -260,6 +275,9 @@ GameApplication::ServiceFactory GameApplication::CreateDefaultServices(
             serviceSettings.remoteSettings, engine.Loop().GetMainThreadQueue());
         remoteSettings->StartFetch();
         services.remoteSettings = std::move(remoteSettings);
+        // What the player chose holds from the first moment: a backlog is not sent before it is read.
+        serviceSettings.analytics.uploadAllowed =
+            Misc::PlayerSettings::StoredShareUsageData(*services.preferences);
         services.analytics =
             std::make_unique<Platform::QueuedAnalyticsService>(serviceSettings.analytics, engine.GetClock());
 

@@ -12,6 +12,8 @@
 #include "app/main_scene_scope.h"
 #include "app/saves.h"
 #include "app/service_components.h"
+#include "game/misc/game_version.h"
+#include "game/misc/player_settings.h"
 #include "game/settings/content_loader.h"
 #include "game/sound/game_sounds.h"
 #include "platform/engine/engine.h"
@@ -80,7 +82,7 @@ struct GameApplicationSettings {
 //                    the project scope's at shut-down
 class GameApplication {
 public:
-    static constexpr const char* APPLICATION_VERSION = "1.0.0";
+    static constexpr const char* APPLICATION_VERSION = Misc::GAME_VERSION;
     static constexpr const char* START_SCENE_NAME = "Start";
     static constexpr const char* MAIN_SCENE_NAME = "MainScene";
 
@@ -119,6 +121,8 @@ public:
     Installers::MainSceneScope* SceneScope() { return _sceneScope.get(); }
     // The run's music, ambience and effects.
     Sound::GameSounds& Sounds() { return *_sounds; }
+    // Large text, reduced motion and sharing of usage data.
+    Misc::PlayerSettings& PlayerSettings() { return *_playerSettings; }
 
 private:
     void BuildProjectScope();
@@ -140,6 +144,8 @@ private:
     std::unique_ptr<AnalyticsSavesEntries> _analyticsSaves;
     Analytics::AmplitudeController _amplitude;
     std::unique_ptr<Sound::GameSounds> _sounds;
+    std::unique_ptr<Misc::PlayerSettings> _playerSettings;
+    Platform::Subscription _uploadChoice;
     std::unique_ptr<Platform::DiContainer> _project;
     std::unique_ptr<ServiceComponents> _serviceComponents;
     // Loaded ahead, by the start scene's splash, while start-up waits.

@@ -16,6 +16,7 @@
 #include "analytics/analytics_saves.h"
 #include "analytics/game_analytics_controller.h"
 #include "app/application_manager.h"
+#include "game/misc/player_settings.h"
 #include "platform/core/clock.h"
 #include "platform/core/scheduler.h"
 #include "platform/json/json_file.h"
@@ -238,6 +239,9 @@ void ServiceComponents::Register(Platform::ComponentRegistry& registry) {
             controller.Construct(project.Resolve<Platform::IAnalyticsService>(),
                                  project.Resolve<Analytics::IAnalyticsSaves>(),
                                  project.Resolve<Platform::Scheduler>(), amplitude);
+            if (const Misc::PlayerSettings* settings = project.TryResolve<Misc::PlayerSettings>()) {
+                controller.FollowSharingChoice(settings->ShareUsageData());
+            }
         });
 }
 

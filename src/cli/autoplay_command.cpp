@@ -11,6 +11,7 @@
 #include "app/autoplay/cookbook_tour.h"
 #include "app/autoplay/hint_step_screenshots.h"
 #include "app/autoplay/phase_screenshots.h"
+#include "app/autoplay/settings_screenshots.h"
 #include "app/game_application.h"
 #include "platform/core/log.h"
 
@@ -35,12 +36,12 @@ private:
 
 int RunAutoplayCommand(const GameOptions& options, Game::Autoplay::AutoplaySettings autoplay,
                        const std::optional<std::filesystem::path>& phaseScreenshots, std::ostream& out,
-                       std::ostream& err) {
+                       std::ostream& err, const std::optional<std::filesystem::path>& settingsScreenshots) {
     AutoplayConsoleSink console(err);
     RunLog log(options.dataDir, console);
 
     GameOptions run = options;
-    run.keepLastFrame = run.keepLastFrame || phaseScreenshots.has_value();
+    run.keepLastFrame = run.keepLastFrame || phaseScreenshots.has_value() || settingsScreenshots.has_value();
     std::unique_ptr<Game::GameApplication> game = CreateGame(run, err);
     if (!game) {
         return 1;
@@ -55,6 +56,16 @@ int RunAutoplayCommand(const GameOptions& options, Game::Autoplay::AutoplaySetti
         autoplay.repeatIntermediateCook = true;
     }
 
+    if (settingsScreenshots) {
+        // The pictures end the run: the bot does not play after them.
+        bool saved = true;
+        for (const std::string& problem :
+             Game::Autoplay::SettingsScreenshots::Take(*game, *settingsScreenshots)) {
+            err << "autoplay: " << problem << "\n";
+            saved = false;
+        }
+        return game->Shutdown() && saved ? 0 : 1;
+    }
     bool completed = false;
     std::int64_t frames = 0;
     int levels = 0;

@@ -17,8 +17,10 @@ inline constexpr int SCREENSHOT_RESULT_LOOK_FRAMES = 30;
 // N levels in F frames" to `out`; the reason of a failure, and the game's warnings and errors, to `err`.
 // With `phaseScreenshots` (a run with a window), saves a screenshot of each phase of play there (the
 // bot then looks at each result for a moment and repeats an intermediate recipe of each level, so its
-// preview shows) and names on `err` every phase that did not show. Returns the process exit code: 0 when
-// every level was completed (and every phase saved), 1 otherwise.
+// preview shows) and names on `err` every phase that did not show. With `settingsScreenshots` the bot does
+// not play: the settings window is opened and saved there, in normal and in large text, and the run ends.
+// Returns the process exit code: 0 when every level was completed (and every picture saved), 1 otherwise.
 int RunAutoplayCommand(const GameOptions& options, Game::Autoplay::AutoplaySettings autoplay,
                        const std::optional<std::filesystem::path>& phaseScreenshots, std::ostream& out,
-                       std::ostream& err);
+                       std::ostream& err,
+                       const std::optional<std::filesystem::path>& settingsScreenshots = std::nullopt);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/reactive/reactive_property.h"
+
 #include <string>
 #include <vector>
 
@@ -55,6 +57,23 @@ TEST_F(AnalyticsFixture, EventsAreLoggedInTheirFixedFormAndSentUnchanged) {
                                       {"Retentionsd_0_day", {}, false},
                                       {"Level_start", {}, false},
                                   }));
+}
+
+TEST_F(AnalyticsFixture, WithSharingOffNothingIsLoggedOrSentUntilItIsOnAgain) {
+    Platform::ReactiveProperty<bool> shareUsageData(false);
+    run.controller.FollowSharingChoice(shareUsageData);
+    Platform::CaptureLogSink log;
+    run.controller.SendEvent(GameAnalytics::Keys::LEVEL_START, {{"level_num", 1}});
+    run.controller.OnGroupRecieved("7");
+    run.controller.SetUserProperty("Interstitial_count", 2);
+    run.controller.CheckRetention();
+    EXPECT_TRUE(InfoLines(log).empty());
+    EXPECT_TRUE(run.service.events.empty()) << "neither the level, the group nor the retention event goes";
+
+    shareUsageData.SetValue(true);
+    run.controller.SendEvent(GameAnalytics::Keys::LEVEL_START);
+    EXPECT_EQ(run.service.Names(), (std::vector<std::string>{"Level_start"}));
+    EXPECT_EQ(InfoLines(log), (std::vector<std::string>{"Log Event: Level_start"}));
 }
 
 TEST(GameAnalyticsControllerTest, TheGroupIsSentOnceAsItsOwnEventAndItsUserPropertyLoggedOnlyWithTheHook) {

@@ -90,6 +90,20 @@ TEST_F(AutoplayCommandTest, PlaysTheLevelsClosesTheAdsAndTheNextRunGoesOn) {
     EXPECT_EQ(second.out[0], "level 3 complete");
 }
 
+TEST_F(AutoplayCommandTest, SettingsScreenshotsShowTheWindowAndLeaveTheChoicesAsTheyWere) {
+    const std::filesystem::path shots = dataDir.Path() / "settings";
+    const ProcessRun run = Pantrylab("autoplay --window 270x480 --settings-screenshots " + shots.string());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(run.out.empty()) << "the bot does not play";
+    EXPECT_GT(std::filesystem::file_size(shots / "settings.png"), 1000u);
+    EXPECT_GT(std::filesystem::file_size(shots / "settings_large_text.png"), 1000u);
+    const ProcessRun largeText = Pantrylab("prefs get LargeText");
+    ASSERT_EQ(largeText.exitCode, 0) << "the switch was worked and stored: " << largeText.err;
+    EXPECT_EQ(largeText.out, (std::vector<std::string>{"0"})) << "and put back";
+    EXPECT_NE(Pantrylab("autoplay --headless --settings-screenshots " + shots.string()).exitCode, 0)
+        << "pictures need drawn frames";
+}
+
 TEST_F(AutoplayCommandTest, BadOptionsAndAnExhaustedBudgetEndWithTheReason) {
     struct Case {
         std::string arguments;

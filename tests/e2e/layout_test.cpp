@@ -1,17 +1,21 @@
-// The real main scene laid out on phone and tablet screen shapes: every touch target is big enough for a
-// finger and reachable, the play field's bands keep apart, and the windows sit in the middle.
+// The real main scene laid out on phone and tablet screen shapes, in normal and large text: every touch
+// target is big enough for a finger and reachable, the play field's bands keep apart, the windows sit in
+// the middle, and every label fits its box.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "app/autoplay/screen_reader.h"
 #include "app/game_application.h"
 #include "game/ui/cookbook_window.h"
+#include "game/misc/player_settings.h"
 #include "game/ui/cooking_table_view.h"
 #include "game/ui/dish_card.h"
 #include "game/ui/first_level_lesson.h"
@@ -21,7 +25,11 @@
 #include "game/ui/level_completed_window.h"
 #include "game/ui/new_recipe_window.h"
 #include "game/ui/quests_panel.h"
+#include "game/ui/settings_window.h"
 #include "game/ui/start_game_window.h"
+#include "platform/core/display_preferences.h"
+#include "platform/storage/paths.h"
+#include "platform/storage/sqlite_preference_store.h"
 #include "platform/storage/storage_test_support.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -52,6 +60,9 @@ void PrintTo(const ScreenShape& shape, std::ostream* out) {
     *out << shape.name;
 }
 
+// A screen shape, and whether the player chose "Large text".
+using LayoutCase = std::tuple<ScreenShape, bool>;
+
 bool Inside(const Rect& inner, const Rect& outer) {
     return inner.x >= outer.x - PIXEL_SLACK && inner.y >= outer.y - PIXEL_SLACK &&
            inner.x + inner.width <= outer.x + outer.width + PIXEL_SLACK &&
@@ -70,19 +81,26 @@ std::string Describe(const Rect& rect) {
            std::to_string(static_cast<int>(rect.height));
 }
 
-class LayoutTest : public ::testing::TestWithParam<ScreenShape> {
+class LayoutTest : public ::testing::TestWithParam<LayoutCase> {
 protected:
+    static const ScreenShape& Shape() { return std::get<0>(GetParam()); }
+
     void SetUp() override {
         // The window layer reads the insets once, when it starts.
-        if (!GetParam().safeAreaInsets.empty()) {
-            ::setenv(Platform::ScreenMetrics::SAFE_AREA_VARIABLE.data(), GetParam().safeAreaInsets.c_str(),
-                     1);
+        if (!Shape().safeAreaInsets.empty()) {
+            ::setenv(Platform::ScreenMetrics::SAFE_AREA_VARIABLE.data(), Shape().safeAreaInsets.c_str(), 1);
+        }
+        if (std::get<1>(GetParam())) {
+            auto preferences =
+                Platform::SqlitePreferenceStore::Open(Platform::Paths::PreferenceFile(_dataDir.Path()));
+            preferences->SetInt(Misc::PlayerSettings::LARGE_TEXT_KEY, 1);
+            ASSERT_TRUE(preferences->Flush());
         }
         GameApplicationSettings settings;
         settings.contentDir = PANTRYLAB_CONTENT_DIR;
         settings.dataDir = _dataDir.Path();
         settings.headless = true;
-        settings.windowSize = GetParam().window;
+        settings.windowSize = Shape().window;
         _app = std::make_unique<GameApplication>(settings, GameApplication::CreateDefaultServices(settings));
         ::unsetenv(Platform::ScreenMetrics::SAFE_AREA_VARIABLE.data());
 
@@ -96,6 +114,7 @@ protected:
         while (_canvas->GetSceneObject().Parent() != nullptr) {
             _canvas = _canvas->GetSceneObject().Parent()->GetComponentInParent<Platform::Canvas>();
         }
+        ASSERT_FLOAT_EQ(Platform::DisplayPreferences::TextScale(), std::get<1>(GetParam()) ? 1.25f : 1.0f);
     }
 
     void TearDown() override {
@@ -197,6 +216,26 @@ TEST_P(LayoutTest, EveryTouchTargetIsFingerSizedAndInsideTheSafeArea) {
     ASSERT_TRUE(completed->KeepCookingButton() != nullptr && completed->FreeKitchenButton() != nullptr);
     targets.emplace_back(&completed->KeepCookingButton()->GetSceneObject(), "the ending's \"Keep cooking\"");
     targets.emplace_back(&completed->FreeKitchenButton()->GetSceneObject(), "the ending's \"Free kitchen\"");
+    const auto* settings = Screen().Find<Ui::SettingsWindow>(true);
+    ASSERT_NE(settings, nullptr);
+    const Ui::SettingsWindow::Controls controls = settings->GetControls();
+    const Ui::SettingsWindow::Pages pages = settings->GetPages();
+    for (const auto& [object, what] : std::vector<std::pair<const Platform::Component*, std::string>>{
+             {controls.musicVolume, "the music slider"},
+             {controls.musicOn, "the music switch"},
+             {controls.sfxVolume, "the effects slider"},
+             {controls.sfxOn, "the effects switch"},
+             {controls.largeText, "the large-text switch"},
+             {controls.reduceMotion, "the reduce-motion switch"},
+             {controls.shareUsageData, "the usage-data switch"},
+             {controls.resetButton, "the reset button"},
+             {controls.creditsButton, "the credits button"},
+             {controls.closeButton, "the settings window's Done"},
+             {pages.confirmResetButton, "the reset confirmation's Reset"},
+             {pages.cancelResetButton, "the reset confirmation's Cancel"},
+             {pages.creditsBackButton, "the credits' Back"}}) {
+        targets.emplace_back(&object->GetSceneObject(), what);
+    }
     for (const auto& [button, what] : HeaderButtons()) {
         targets.emplace_back(&button->GetSceneObject(), what);
     }
@@ -291,10 +330,15 @@ TEST_P(LayoutTest, WindowsAreCentredAndFitTheSafeArea) {
     const auto* completed = Screen().Find<Ui::LevelCompletedWindow>(true);
     ASSERT_TRUE(start != nullptr && recipe != nullptr && completed != nullptr);
     // A window's card is what holds its button.
+    const auto* settings = Screen().Find<Ui::SettingsWindow>(true);
+    ASSERT_NE(settings, nullptr);
     const std::vector<std::pair<std::string, const Platform::SceneObject*>> cards{
         {"the start window", start->ConfirmButton()->GetSceneObject().Parent()},
         {"the new-recipe window", recipe->OkButton()->GetSceneObject().Parent()},
-        {"the level-completed window", completed->OkButton()->GetSceneObject().Parent()}};
+        {"the level-completed window", completed->OkButton()->GetSceneObject().Parent()},
+        {"the settings window", settings->GetControls().closeButton->GetSceneObject().Parent()},
+        {"the reset confirmation", settings->GetPages().confirmResetButton->GetSceneObject().Parent()},
+        {"the credits", settings->GetPages().creditsBackButton->GetSceneObject().Parent()}};
     const Rect screen = ScreenArea();
     for (const auto& [what, card] : cards) {
         const Rect rect = RectOf(*card);
@@ -342,12 +386,61 @@ TEST_P(LayoutTest, TheCookbookAndTheDishCardKeepFingerSizedTargetsInsideTheSafeA
         << "the dish card " << Describe(cardRect) << " does not fit the safe area";
 }
 
+TEST_P(LayoutTest, EveryLabelFitsItsBoxAndNoTwoOfAWindowOverlap) {
+    Platform::IRenderBackend& backend = _app->Engine().Renderer();
+    const float pixelsPerUnit = _canvas->ScaleFactor();
+    std::size_t checked = 0;
+    // Every label the scene holds, shown or not: the windows' labels wait inactive for their turn.
+    for (std::size_t r = 0; r < _canvas->GetSceneObject().GetScene()->RootCount(); ++r) {
+        const Platform::SceneObject& root = _canvas->GetSceneObject().GetScene()->RootAt(r);
+        for (const Platform::Text* text : root.GetComponentsInChildren<Platform::Text>(true)) {
+            if (text->GetText().empty()) {
+                continue;
+            }
+            const Rect box = RectOf(text->GetSceneObject());
+            const Platform::TextStyle style = text->DrawnStyle(pixelsPerUnit);
+            const Platform::Vector2 size = backend.MeasureText(text->GetText(), box.width, style);
+            EXPECT_LE(size.x, box.width + PIXEL_SLACK)
+                << "\"" << text->GetText() << "\" is wider than its box " << Describe(box);
+            // A line's height includes the font's spacing; its letters take the font's size.
+            const float lineHeight = backend.MeasureText("Ag", box.width, style).y;
+            const float lines = std::round(size.y / lineHeight);
+            EXPECT_LE(lines * style.size, box.height + PIXEL_SLACK)
+                << "\"" << text->GetText() << "\" takes " << lines << " lines of " << style.size
+                << " px, more than its box " << Describe(box);
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 30u);
+
+    // The settings window's rows keep apart: no label runs into a control.
+    const auto* settings = Screen().Find<Ui::SettingsWindow>(true);
+    ASSERT_NE(settings, nullptr);
+    const Platform::SceneObject* card = settings->GetControls().closeButton->GetSceneObject().Parent();
+    std::vector<std::pair<std::string, Rect>> parts;
+    for (std::size_t i = 0; i < card->ChildCount(); ++i) {
+        const Platform::SceneObject& part = card->ChildAt(i);
+        parts.emplace_back(part.Name(), RectOf(part));
+        EXPECT_TRUE(Inside(parts.back().second, RectOf(*card))) << part.Name() << " leaves the settings card";
+    }
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        for (std::size_t j = i + 1; j < parts.size(); ++j) {
+            EXPECT_FALSE(Overlap(parts[i].second, parts[j].second))
+                << parts[i].first << " overlaps " << parts[j].first;
+        }
+    }
+}
+
 // The tall phone has a notch at the top and a gesture bar at the bottom.
-INSTANTIATE_TEST_SUITE_P(ScreenShapes, LayoutTest,
-                         ::testing::Values(ScreenShape{"phone_9x16", {720, 1280}, ""},
-                                           ScreenShape{"tall_phone_9x19_5", {720, 1560}, "88,0,34,0"},
-                                           ScreenShape{"tablet_3x4", {960, 1280}, ""}),
-                         [](const ::testing::TestParamInfo<ScreenShape>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    ScreenShapes, LayoutTest,
+    ::testing::Combine(::testing::Values(ScreenShape{"phone_9x16", {720, 1280}, ""},
+                                         ScreenShape{"tall_phone_9x19_5", {720, 1560}, "88,0,34,0"},
+                                         ScreenShape{"tablet_3x4", {960, 1280}, ""}),
+                       ::testing::Bool()),
+    [](const ::testing::TestParamInfo<LayoutCase>& info) {
+        return std::get<0>(info.param).name + (std::get<1>(info.param) ? "_large_text" : "_normal_text");
+    });
 
 }  // namespace
 }  // namespace Game::Testing

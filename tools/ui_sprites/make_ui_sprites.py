@@ -37,6 +37,12 @@ ROUNDED = {
     "dish_card": (1000, 1640, 48, 8, CARD, FRAME),
     "cookbook_cell": (236, 300, 30, 4, CARD, FRAME),
     "toggle_button": (480, 130, 34, 4, BUTTON, FRAME),
+    "settings_card": (980, 1700, 48, 8, CARD, FRAME),
+    "dialog_card": (900, 800, 48, 8, CARD, FRAME),
+    "credits_card": (960, 1400, 48, 8, CARD, FRAME),
+    "slider_track": (400, 30, 15, 0, WHITE, WHITE),
+    "switch_track": (150, 80, 40, 0, WHITE, WHITE),
+    "knob_disc": (72, 72, 36, 0, WHITE, WHITE),
 }
 CHECK_SIZE = 96
 # The hint's glow: a white ring with a soft outer halo, tinted by its image colour, over a cell.

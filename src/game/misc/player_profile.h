@@ -40,6 +40,9 @@ public:
 
     // Advances to the next level (after the last one, the first) and stores the index.
     void NextLevel();
+    // Back to the first level, as after a reset of the stored progress (the index is not written: its
+    // key is gone, which reads as the first level).
+    void ReturnToFirstLevel() { SetCurrentLevelIndex(0); }
     // The player confirmed the start of play in the start window.
     void ConfirmGameStart() { _gameStartConfirmed = true; }
 

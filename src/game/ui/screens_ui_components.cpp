@@ -9,6 +9,7 @@
 #include "game/ui/new_recipe_window.h"
 #include "game/ui/quest_panel_line.h"
 #include "game/ui/quests_panel.h"
+#include "game/ui/settings_window.h"
 #include "game/ui/start_game_window.h"
 #include "platform/scene/component_registry.h"
 
@@ -60,6 +61,30 @@ void ReadGameHeader(GameHeader& header, ComponentProperties& properties) {
     header.SetSettingsButton(&properties.GetRequiredRef<Platform::Button>("settingsButton"));
 }
 
+void ReadSettingsWindow(SettingsWindow& window, ComponentProperties& properties) {
+    SettingsWindow::Controls controls;
+    controls.musicVolume = &properties.GetRequiredRef<Platform::Slider>("musicVolume");
+    controls.musicOn = &properties.GetRequiredRef<Platform::ToggleSwitch>("musicOn");
+    controls.sfxVolume = &properties.GetRequiredRef<Platform::Slider>("sfxVolume");
+    controls.sfxOn = &properties.GetRequiredRef<Platform::ToggleSwitch>("sfxOn");
+    controls.largeText = &properties.GetRequiredRef<Platform::ToggleSwitch>("largeText");
+    controls.reduceMotion = &properties.GetRequiredRef<Platform::ToggleSwitch>("reduceMotion");
+    controls.shareUsageData = &properties.GetRequiredRef<Platform::ToggleSwitch>("shareUsageData");
+    controls.resetButton = &properties.GetRequiredRef<Platform::Button>("resetButton");
+    controls.creditsButton = &properties.GetRequiredRef<Platform::Button>("creditsButton");
+    controls.closeButton = &properties.GetRequiredRef<Platform::Button>("closeButton");
+    controls.versionText = &properties.GetRequiredRef<Platform::Text>("versionText");
+    window.SetControls(controls);
+    SettingsWindow::Pages pages;
+    pages.mainPage = &properties.GetRequiredRef<Platform::SceneObject>("mainPage");
+    pages.confirmPage = &properties.GetRequiredRef<Platform::SceneObject>("confirmPage");
+    pages.confirmResetButton = &properties.GetRequiredRef<Platform::Button>("confirmResetButton");
+    pages.cancelResetButton = &properties.GetRequiredRef<Platform::Button>("cancelResetButton");
+    pages.creditsPage = &properties.GetRequiredRef<Platform::SceneObject>("creditsPage");
+    pages.creditsBackButton = &properties.GetRequiredRef<Platform::Button>("creditsBackButton");
+    window.SetPages(pages);
+}
+
 void ReadQuestPanelLine(QuestPanelLine& line, ComponentProperties& properties) {
     line.SetLabel(&properties.GetRequiredRef<Platform::Text>("text"));
     line.SetCompletedFlag(&properties.GetRequiredRef<Platform::SceneObject>("completedFlag"));
@@ -82,6 +107,7 @@ void RegisterScreensUiComponents(Platform::ComponentRegistry& registry) {
             button.SetBadge(properties.GetRef<Platform::Image>("badge"));
             button.SetBadgeText(properties.GetRef<Platform::Text>("badgeText"));
         });
+    registry.Register<SettingsWindow>("SettingsWindow", ReadSettingsWindow);
     registry.Register<LevelCaptionView>("LevelCaptionView",
                                         [](LevelCaptionView& view, ComponentProperties& properties) {
                                             view.SetLabel(&properties.GetRequiredRef<Platform::Text>("text"));

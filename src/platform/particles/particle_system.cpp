@@ -6,6 +6,7 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include "platform/core/display_preferences.h"
 #include "platform/core/redraw_mark.h"
 #include "platform/math/global_random.h"
 #include "platform/particles/particle_system_stopped_handler.h"
@@ -222,7 +223,8 @@ void ParticleSystem::EmitOne() {
     Particle particle;
     particle.position = transform.Position() + offset;
     particle.velocity = direction * random.Range(_startSpeed.min, _startSpeed.max);
-    particle.lifetime = random.Range(_startLifetime.min, _startLifetime.max);
+    // Reduced motion shortens every particle's life, so an effect is a brief flash.
+    particle.lifetime = DisplayPreferences::MotionTime(random.Range(_startLifetime.min, _startLifetime.max));
     particle.startSize = random.Range(_startSize.min, _startSize.max);
     _particles.push_back(particle);
 }

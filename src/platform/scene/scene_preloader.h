@@ -19,7 +19,9 @@ namespace Platform {
 // read is left for the scene's own load to report.
 class ScenePreloader {
 public:
-    static constexpr std::size_t ITEMS_PER_STEP = 6;
+    // Enough for every window of the level's scene to be in before start-up loads it (0.3 s after the
+    // remote settings), without a long splash frame.
+    static constexpr std::size_t ITEMS_PER_STEP = 8;
 
     // Reads nothing yet. `sceneFile` is relative to `contentDir`; `extraTextures` are loaded too
     // (pictures the scene's code sets, like the level's icons). `templates` must outlive the preloader.

@@ -16,6 +16,9 @@ public:
     virtual void CustomEvent(std::string_view name) = 0;
     // Records an event with its parameters, in their order.
     virtual void CustomEvent(std::string_view name, const AnalyticsParameters& parameters) = 0;
+    // Whether recorded events may leave the device; while they may not, nothing is uploaded and what
+    // is waiting stays where it is. A service that uploads nothing has nothing to hold.
+    virtual void SetUploadAllowed(bool /*allowed*/) {}
 };
 
 }  // namespace Platform

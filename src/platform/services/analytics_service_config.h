@@ -34,6 +34,9 @@ struct AnalyticsServiceConfig {
     // maxRetryDelay.
     std::chrono::milliseconds firstRetryDelay{2'000};
     std::chrono::milliseconds maxRetryDelay{300'000};
+    // Whether queued events may be uploaded from the start (the player's choice; see
+    // IAnalyticsService::SetUploadAllowed).
+    bool uploadAllowed = true;
 
     // "events" or "pantrylab.events": letters, digits and '_', not starting with a digit, optionally
     // after a database name and a dot. Nothing else may go into a statement as a table name.

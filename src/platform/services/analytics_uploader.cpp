@@ -115,6 +115,23 @@ void AnalyticsUploader::EventQueued() {
 #endif
 }
 
+void AnalyticsUploader::SetPaused(bool paused) {
+    {
+        std::lock_guard lock(_mutex);
+        _paused = paused;
+        if (!paused && _queue.Count() > 0 && !_dueAt) {
+            _dueAt = SteadyClock::now();
+        }
+    }
+#ifdef __EMSCRIPTEN__
+    if (!paused && _dueAt) {
+        WakeAt(*_dueAt);
+    }
+#else
+    _wake.notify_all();
+#endif
+}
+
 std::string AnalyticsUploader::UploadUrl(const AnalyticsServiceConfig& config) {
     if (config.format != AnalyticsServiceConfig::Format::ClickHouse) {
         return config.collectorUrl;
@@ -247,6 +264,7 @@ AnalyticsUploader::Result AnalyticsUploader::Conclude(const Batch& batch, const 
 
 AnalyticsUploader::AnalyticsUploader(AnalyticsQueue& queue, AnalyticsServiceConfig config)
     : _queue(queue), _config(std::move(config)) {
+    _paused = !_config.uploadAllowed;
     if (_queue.Count() > 0) {
         _dueAt = SteadyClock::now();
     }
@@ -265,6 +283,10 @@ AnalyticsUploader::~AnalyticsUploader() {
 void AnalyticsUploader::Run() {
     std::unique_lock lock(_mutex);
     while (!_stopping) {
+        if (_paused) {
+            _wake.wait(lock, [this] { return _stopping || !_paused; });
+            continue;
+        }
         if (!_dueAt) {
             _wake.wait(lock, [this] { return _stopping || _dueAt.has_value(); });
             continue;

@@ -53,6 +53,9 @@ public:
 
     // Tells the worker that an event was queued. Any thread.
     void EventQueued();
+    // While paused nothing is posted (an upload under way finishes); the queue waits. The worker
+    // starts paused when the config does not allow uploads. Any thread.
+    void SetPaused(bool paused);
 
     // Uploads tried and uploads that failed so far. Any thread.
     std::size_t Attempts() const { return _attempts; }
@@ -82,6 +85,7 @@ private:
     std::condition_variable _wake;
     std::optional<SteadyClock::time_point> _dueAt;
     int _failuresInRow = 0;
+    bool _paused = false;
     std::atomic<bool> _stopping{false};
     std::atomic<std::size_t> _attempts{0};
     std::atomic<std::size_t> _failuresTotal{0};

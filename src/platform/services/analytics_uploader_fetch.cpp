@@ -14,7 +14,8 @@ namespace Platform {
 
 AnalyticsUploader::AnalyticsUploader(AnalyticsQueue& queue, AnalyticsServiceConfig config)
     : _queue(queue), _config(std::move(config)), _inbox(std::make_shared<Inbox>(Inbox{this})) {
-    if (_queue.Count() > 0) {
+    _paused = !_config.uploadAllowed;
+    if (_queue.Count() > 0 && !_paused) {
         _dueAt = SteadyClock::now();
         WakeAt(*_dueAt);
     }
@@ -46,6 +47,9 @@ void AnalyticsUploader::WakeAt(SteadyClock::time_point dueAt) {
 }
 
 void AnalyticsUploader::UploadDue() {
+    if (_paused) {
+        return;  // resuming wakes the uploader again
+    }
     std::optional<Batch> batch = NextBatch();
     if (!batch) {
         Reschedule(Result::Empty, 0, {});

@@ -45,7 +45,8 @@ const AnalyticsServiceConfig& Checked(const AnalyticsServiceConfig& config) {
 QueuedAnalyticsService::QueuedAnalyticsService(AnalyticsServiceConfig config, const Clock& clock)
     : _config(Checked(config)),
       _clock(&clock),
-      _log(_config.dataDirectory / AnalyticsLogFile::FILE_NAME, _config.maxLogFileBytes) {
+      _log(_config.dataDirectory / AnalyticsLogFile::FILE_NAME, _config.maxLogFileBytes),
+      _uploadAllowed(_config.uploadAllowed) {
     if constexpr (HAS_WORKER_THREADS) {
         _starter = std::thread([this] { Start(); });
     } else {
@@ -63,7 +64,10 @@ void QueuedAnalyticsService::Start() {
         return;
     }
     try {
-        _uploader = std::make_unique<AnalyticsUploader>(*_queue, _config);
+        std::lock_guard lock(_uploadChoice);
+        AnalyticsServiceConfig config = _config;
+        config.uploadAllowed = _uploadAllowed;
+        _uploader = std::make_unique<AnalyticsUploader>(*_queue, std::move(config));
     } catch (const std::system_error& error) {
         // No thread for it: events stay queued for the next run.
         Log::Error(std::string("Analytics: cannot start the uploader (") + error.what() +
@@ -78,6 +82,14 @@ AnalyticsQueue& QueuedAnalyticsService::Started() const {
         }
     });
     return *_queue;
+}
+
+void QueuedAnalyticsService::SetUploadAllowed(bool allowed) {
+    std::lock_guard lock(_uploadChoice);
+    _uploadAllowed = allowed;
+    if (_uploader) {
+        _uploader->SetPaused(!allowed);
+    }
 }
 
 void QueuedAnalyticsService::CustomEvent(std::string_view name) {

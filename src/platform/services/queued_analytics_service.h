@@ -22,8 +22,8 @@ namespace Platform {
 class QueuedAnalyticsService final : public IAnalyticsService {
 public:
     // Opens the log and, on a thread of its own so that the game's start does not wait for the disk
-    // (at once where there are no threads), the queue and then, with a collector URL, the uploader; the first event waits for them. Throws
-    // ServiceConfigError for a URL that is not allowed or a zero size or delay.
+    // (at once where there are no threads), the queue and then, with a collector URL, the uploader; the first
+    // event waits for them. Throws ServiceConfigError for a URL that is not allowed or a zero size or delay.
     QueuedAnalyticsService(AnalyticsServiceConfig config, const Clock& clock);
     // Stops the uploader; whatever it did not deliver stays queued.
     ~QueuedAnalyticsService() override;
@@ -32,6 +32,8 @@ public:
 
     void CustomEvent(std::string_view name) override;
     void CustomEvent(std::string_view name, const AnalyticsParameters& parameters) override;
+    // Pauses or resumes the uploader; the queue keeps every event meanwhile.
+    void SetUploadAllowed(bool allowed) override;
 
     // Events waiting for upload. Any thread.
     std::size_t QueuedCount() const { return Started().Count(); }
@@ -54,6 +56,9 @@ private:
     std::unique_ptr<AnalyticsQueue> _queue;
     // Declared after the queue: it stops before the queue closes.
     std::unique_ptr<AnalyticsUploader> _uploader;
+    // Guards the player's upload choice against the starter thread making the uploader.
+    std::mutex _uploadChoice;
+    bool _uploadAllowed = true;
     mutable std::thread _starter;
     mutable std::once_flag _joined;
 };

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/core/display_preferences.h"
 #include "platform/core/redraw_mark.h"
 
 namespace Platform {
@@ -30,7 +31,8 @@ Tween& TweenManager::Add(Transform& target, TweenProperty property, const Vector
         throw std::invalid_argument("TweenManager: a tween of " + std::to_string(duration) +
                                     " s; pass a duration of zero or more seconds");
     }
-    _tweens.push_back(std::make_unique<Tween>(target, property, end, duration, ease));
+    _tweens.push_back(
+        std::make_unique<Tween>(target, property, end, DisplayPreferences::MotionTime(duration), ease));
     return *_tweens.back();
 }
 

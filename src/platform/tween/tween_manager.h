@@ -14,7 +14,8 @@ namespace Platform {
 // the frame its time is reached and then runs its completion callback and resumes its waiters. A
 // tween made before the tween phase of a frame takes that frame's delta; one made during the phase
 // (from a completion callback or a resumed coroutine) starts with the next frame. A tween whose
-// transform was destroyed is killed without completing. Game thread only.
+// transform was destroyed is killed without completing. With reduced motion (DisplayPreferences) every
+// tween takes a quarter of its time. Game thread only.
 class TweenManager {
 public:
     // The easing of a tween that names none.

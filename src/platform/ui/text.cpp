@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/core/display_preferences.h"
 #include "platform/core/redraw_mark.h"
 #include "platform/scene/rect_transform.h"
 #include "platform/ui/ui_draw_context.h"
@@ -25,9 +26,19 @@ void Text::Draw(UiDrawContext& context) {
     if (GetRectTransform() == nullptr || _text.empty()) {
         return;
     }
-    _style.size = _fontSize * context.Scale() * context.worldScaleY;
+    _style.size = DrawnFontSize(context.Scale() * context.worldScaleY);
     _style.color = DrawColor(context.alpha);
     context.backend.DrawText(_text, context.ToScreen(context.rect), _style);
+}
+
+float Text::DrawnFontSize(float pixelsPerUnit) const {
+    return _fontSize * DisplayPreferences::TextScale() * pixelsPerUnit;
+}
+
+TextStyle Text::DrawnStyle(float pixelsPerUnit) const {
+    TextStyle style = _style;
+    style.size = DrawnFontSize(pixelsPerUnit);
+    return style;
 }
 
 }  // namespace Platform

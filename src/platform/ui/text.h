@@ -25,7 +25,8 @@ public:
     // Content-relative path of a TrueType font; "" uses the backend's default font.
     const std::string& Font() const { return _style.font; }
     void SetFont(std::string font) { RedrawMark::Assign(_style.font, std::move(font)); }
-    // Height of a line in reference units. Throws std::invalid_argument for a size that is not positive.
+    // Height of a line in reference units, before the player's text scale (DisplayPreferences). Throws
+    // std::invalid_argument for a size that is not positive.
     float FontSize() const { return _fontSize; }
     void SetFontSize(float size);
     TextAlignment Alignment() const { return _style.alignment; }
@@ -37,6 +38,11 @@ public:
     // Wrap words at the rectangle's width; otherwise one line per '\n'.
     bool Wrap() const { return _style.wrap; }
     void SetWrap(bool wrap) { RedrawMark::Assign(_style.wrap, wrap); }
+
+    // The pixel height the text is drawn at, with `pixelsPerUnit` output pixels per reference unit and
+    // the player's text scale; and the whole style it is drawn with (for measuring).
+    float DrawnFontSize(float pixelsPerUnit) const;
+    TextStyle DrawnStyle(float pixelsPerUnit) const;
 
     void Draw(UiDrawContext& context) override;
 

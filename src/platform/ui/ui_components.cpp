@@ -14,7 +14,9 @@
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/safe_area_fitter.h"
 #include "platform/ui/scroll_rect.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "platform/ui/toggle_switch.h"
 #include "platform/ui/ui_line_connector.h"
 
 namespace Platform {
@@ -117,6 +119,31 @@ void ReadButton(Button& button, ComponentProperties& properties) {
     ReadEnabled(button, properties);
 }
 
+void ReadSlider(Slider& slider, ComponentProperties& properties) {
+    slider.SetFill(properties.GetRef<Image>("fill"));
+    slider.SetHandle(properties.GetRef<RectTransform>("handle"));
+    const int steps = properties.GetInt("steps", slider.Steps());
+    if (steps < 0) {
+        properties.Fail("steps", "expects 0 (continuous) or a positive number of steps");
+    }
+    slider.SetSteps(steps);
+    slider.SetValue(properties.GetFloat("value", slider.Value()));
+    slider.SetInteractable(properties.GetBool("interactable", slider.Interactable()));
+    ReadEnabled(slider, properties);
+}
+
+void ReadToggleSwitch(ToggleSwitch& toggle, ComponentProperties& properties) {
+    if (Graphic* track = properties.GetRef<Graphic>("track")) {
+        toggle.SetTrack(track);
+    }
+    toggle.SetKnob(properties.GetRef<RectTransform>("knob"));
+    toggle.SetColors(properties.GetColor("onColor", toggle.OnColor()),
+                     properties.GetColor("offColor", toggle.OffColor()));
+    toggle.SetIsOn(properties.GetBool("isOn", toggle.IsOn()));
+    toggle.SetInteractable(properties.GetBool("interactable", toggle.Interactable()));
+    ReadEnabled(toggle, properties);
+}
+
 void ReadScrollRect(ScrollRect& scroll, ComponentProperties& properties) {
     if (RectTransform* content = properties.GetRef<RectTransform>("content")) {
         scroll.SetContent(content);
@@ -198,6 +225,8 @@ void RegisterUiComponents(ComponentRegistry& registry) {
     registry.Register<Image>("Image", ReadImage);
     registry.Register<Text>("Text", ReadText);
     registry.Register<Button>("Button", ReadButton);
+    registry.Register<Slider>("Slider", ReadSlider);
+    registry.Register<ToggleSwitch>("ToggleSwitch", ReadToggleSwitch);
     registry.Register<ScrollRect>("ScrollRect", ReadScrollRect);
     registry.Register<RectMask>(
         "RectMask", [](RectMask& mask, ComponentProperties& properties) { ReadEnabled(mask, properties); });

@@ -38,25 +38,58 @@ float SoundVolumeService::ReadDefault(std::string_view key) const {
 }
 
 void SoundVolumeService::Init() {
+    // The switches first, so that the volumes below go to the mixer already muted.
+    _sfxMuted.SetValue(_preferences->GetInt(SFX_MUTED_KEY, 0) != 0);
+    _musicMuted.SetValue(_preferences->GetInt(MUSIC_MUTED_KEY, 0) != 0);
     SetSfxVolume(_preferences->GetFloat(SFX_KEY, 1.0f));
     SetMusicVolume(_preferences->GetFloat(MUSIC_KEY, 1.0f));
     SetAmbienceVolume(_preferences->GetFloat(AMBIENCE_KEY, 1.0f));
 }
 
 void SoundVolumeService::SetMusicVolume(float normalizedVolume) {
-    SetAudioVolume(MUSIC_KEY, _defaultMusicVolume, _musicVolume, normalizedVolume);
+    SetAudioVolume(MUSIC_KEY, _defaultMusicVolume, _musicVolume, _musicMuted.Value(), normalizedVolume);
 }
 
 void SoundVolumeService::SetSfxVolume(float normalizedVolume) {
-    SetAudioVolume(SFX_KEY, _defaultSfxVolume, _sfxVolume, normalizedVolume);
+    SetAudioVolume(SFX_KEY, _defaultSfxVolume, _sfxVolume, _sfxMuted.Value(), normalizedVolume);
 }
 
 void SoundVolumeService::SetAmbienceVolume(float normalizedVolume) {
-    SetAudioVolume(AMBIENCE_KEY, _defaultAmbienceVolume, _ambienceVolume, normalizedVolume);
+    SetAudioVolume(AMBIENCE_KEY, _defaultAmbienceVolume, _ambienceVolume, false, normalizedVolume);
+}
+
+void SoundVolumeService::SetMusicMuted(bool muted) {
+    SetMuted(MUSIC_MUTED_KEY, _musicMuted, muted, MUSIC_KEY, _defaultMusicVolume, _musicVolume.Value());
+}
+
+void SoundVolumeService::SetSfxMuted(bool muted) {
+    SetMuted(SFX_MUTED_KEY, _sfxMuted, muted, SFX_KEY, _defaultSfxVolume, _sfxVolume.Value());
+}
+
+void SoundVolumeService::SetMuted(std::string_view mutedKey, Platform::ReactiveProperty<bool>& muted,
+                                  bool value, std::string_view key, float defaultVolume, float volume) {
+    if (muted.Value() == value) {
+        return;
+    }
+    // Before the stored volume is applied there is no level to give back; Init sets it.
+    if (!std::isnan(volume)) {
+        _audioMixer->SetFloat(key, Level(defaultVolume, volume, value));
+    }
+    _preferences->SetInt(mutedKey, value ? 1 : 0);
+    _preferences->Flush();
+    muted.SetValue(value);
+}
+
+float SoundVolumeService::Level(float defaultVolume, float normalizedVolume, bool muted) {
+    if (muted) {
+        return DISABLED_SOUND_VOLUME;
+    }
+    return DISABLED_SOUND_VOLUME + (defaultVolume - DISABLED_SOUND_VOLUME) * normalizedVolume;
 }
 
 void SoundVolumeService::SetAudioVolume(std::string_view key, float defaultVolume,
-                                        Platform::ReactiveProperty<float>& volume, float normalizedVolume) {
+                                        Platform::ReactiveProperty<float>& volume, bool muted,
+                                        float normalizedVolume) {
     if (std::isnan(normalizedVolume)) {
         throw std::invalid_argument("SoundVolumeService: the " + std::string(key) +
                                     " value is not a number; give a volume from 0 to 1");
@@ -65,7 +98,7 @@ void SoundVolumeService::SetAudioVolume(std::string_view key, float defaultVolum
     if (Tarnel::Extensions::ValueTypesExtensions::Approximately(clamped, volume.Value())) {
         return;
     }
-    _audioMixer->SetFloat(key, DISABLED_SOUND_VOLUME + (defaultVolume - DISABLED_SOUND_VOLUME) * clamped);
+    _audioMixer->SetFloat(key, Level(defaultVolume, clamped, muted));
     _preferences->SetFloat(key, clamped);
     _preferences->Flush();
     volume.SetValue(clamped);

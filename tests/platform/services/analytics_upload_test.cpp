@@ -7,6 +7,7 @@
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/log.h"
@@ -234,6 +235,34 @@ TEST_F(AnalyticsUploadFixture, ATableNameThatIsNotOneIsRefused) {
         config.clickHouseTable = table;
         EXPECT_THROW(QueuedAnalyticsService(config, clock), ServiceConfigError) << table;
     }
+}
+
+TEST_F(AnalyticsUploadFixture, WhileUploadsAreNotAllowedEveryEventWaitsInTheQueue) {
+    QueueTwoEvents();
+    ScriptedCollector collector(200, "");
+    LoopbackHttpServer server([&](const httplib::Request& request, httplib::Response& response) {
+        collector.Handle(request, response);
+    });
+    AnalyticsServiceConfig config = Config(server.Url("/in"), AnalyticsServiceConfig::Format::Collector);
+    config.uploadAllowed = false;
+    QueuedAnalyticsService service(config, clock);
+    service.CustomEvent("Level_start", {{"level_num", 5}});
+    // The worker had the backlog and a new event in hand and every reason to send them at once.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(service.Uploader()->Attempts(), 0u);
+    EXPECT_EQ(service.QueuedCount(), 3u);
+    EXPECT_EQ(server.Requests(), 0);
+
+    service.SetUploadAllowed(true);
+    ASSERT_TRUE(WaitFor([&] { return service.QueuedCount() == 0; })) << "allowed again, the queue goes";
+    EXPECT_EQ(collector.Bodies().size(), 3u);
+
+    service.SetUploadAllowed(false);
+    const std::size_t attempts = service.Uploader()->Attempts();
+    service.CustomEvent("Level_finish", {{"level_num", 5}});
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(service.Uploader()->Attempts(), attempts);
+    EXPECT_EQ(service.QueuedCount(), 1u);
 }
 
 }  // namespace

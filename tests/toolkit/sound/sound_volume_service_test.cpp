@@ -88,6 +88,34 @@ TEST_F(VolumeFixture, StoredVolumesApplyOneFrameLater) {
     EXPECT_EQ(preferences.GetFloat("AmbienceVolume", -1.0f), 1.0f);
 }
 
+TEST_F(VolumeFixture, AMuteSwitchSilencesItsGroupKeepsTheVolumeAndAppliesAtTheNextStart) {
+    mixer->SetFloat("MusicVolume", -10.0f);
+    preferences.SetFloat("MusicVolume", 0.5f);
+    std::unique_ptr<SoundVolumeService> service = MakeService();
+    loop.Step(Sound::Testing::FRAME);
+    ASSERT_FLOAT_EQ(MixerLevel("MusicVolume"), -45.0f);
+
+    const int flushes = preferences.flushes;
+    service->SetMusicMuted(true);
+    EXPECT_EQ(MixerLevel("MusicVolume"), -80.0f);
+    EXPECT_EQ(preferences.GetInt("MusicMuted", 0), 1);
+    EXPECT_EQ(preferences.flushes, flushes + 1) << "saved at once, as a volume is";
+    service->SetMusicVolume(0.75f);
+    EXPECT_EQ(MixerLevel("MusicVolume"), -80.0f) << "a muted group stays silent while its volume moves";
+    EXPECT_FLOAT_EQ(preferences.GetFloat("MusicVolume", -1.0f), 0.75f);
+    EXPECT_EQ(MixerLevel("SfxVolume"), 0.0f) << "the effects are untouched";
+
+    service.reset();
+    mixer->SetFloat("MusicVolume", -10.0f);
+    service = MakeService();
+    loop.Step(Sound::Testing::FRAME);
+    EXPECT_TRUE(service->MusicMuted().Value()) << "the next start applies the stored switch";
+    EXPECT_EQ(MixerLevel("MusicVolume"), -80.0f);
+    service->SetMusicMuted(false);
+    EXPECT_FLOAT_EQ(MixerLevel("MusicVolume"), -27.5f) << "unmuted, the kept volume of 0.75 plays";
+    EXPECT_EQ(preferences.GetInt("MusicMuted", 1), 0);
+}
+
 TEST_F(VolumeFixture, AVolumeSetBeforeTheFirstFrameDoesNotLowerTheFullLevel) {
     std::unique_ptr<SoundVolumeService> service = MakeService();
     service->SetMusicVolume(0.0f);
