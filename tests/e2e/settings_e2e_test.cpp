@@ -16,6 +16,7 @@
 #include "game/misc/player_settings.h"
 #include "game/recipe_library/known_recipes_library.h"
 #include "game/ui/game_header.h"
+#include "game/ui/hint_service.h"
 #include "game/ui/inventory_view.h"
 #include "game/ui/level_caption_view.h"
 #include "game/ui/settings_window.h"
@@ -185,6 +186,8 @@ TEST_F(SettingsE2eTest, ResetProgressTakesARunningGameBackToLevelOneAndKeepsTheV
     ASSERT_EQ(game.FromScene<Misc::PlayerProfile>().CurrentLevelNum(), 3);
     ASSERT_FALSE(game.FromScene<RecipeLibrarySystem::KnownRecipesLibrary>().KnownRecipes().Count() == 0);
     app.Sounds().Volumes().SetSfxVolume(0.4f);
+    game.FromScene<Ui::HintService>().RequestHint();
+    ASSERT_LT(game.FromScene<Ui::HintService>().HintsLeft().Value(), Ui::HintWallet::MAX_FREE_HINTS);
 
     Ui::SettingsWindow& window = OpenSettings();
     const Ui::SettingsWindow::Pages pages = window.GetPages();
@@ -205,6 +208,8 @@ TEST_F(SettingsE2eTest, ResetProgressTakesARunningGameBackToLevelOneAndKeepsTheV
     const auto& library = game.FromScene<RecipeLibrarySystem::KnownRecipesLibrary>();
     EXPECT_TRUE(library.KnownRecipes().Count() == 0) << "the cookbook is empty";
     EXPECT_TRUE(library.TrashRecipes().Count() == 0);
+    EXPECT_EQ(game.FromScene<Ui::HintService>().HintsLeft().Value(), Ui::HintWallet::MAX_FREE_HINTS)
+        << "the free hints are full again";
     EXPECT_FALSE(Screen().Find<Ui::SettingsWindow>()) << "the new level shows no settings window";
     EXPECT_FLOAT_EQ(app.Sounds().Volumes().SfxVolume().Value(), 0.4f) << "the volumes stay";
 

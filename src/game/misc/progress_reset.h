@@ -19,11 +19,16 @@ namespace Game::Misc {
 class ProgressReset {
 public:
     // The stored progress. A feature that stores more of it adds its keys here.
-    static constexpr std::array<std::string_view, 4> PROGRESS_KEYS{
+    // The hint counters are the play field's (Ui::HintWallet, checked against these in its tests).
+    static constexpr std::string_view HINTS_LEFT_KEY = "hintsLeft";
+    static constexpr std::string_view HINTS_PLAY_SECONDS_KEY = "hintsPlaySeconds";
+    static constexpr std::array<std::string_view, 6> PROGRESS_KEYS{
         PlayerProfile::CURRENT_LEVEL_INDEX_KEY,
         RecipeLibrarySystem::KnownRecipesLibrary::RecipesKey,
         RecipeLibrarySystem::KnownRecipesLibrary::TrashKey,
         LevelState::LEVEL_STATE_KEY,
+        HINTS_LEFT_KEY,
+        HINTS_PLAY_SECONDS_KEY,
     };
     static constexpr int MAIN_SCENE_BUILD_INDEX = 1;
     static constexpr std::string_view MAIN_SCENE_NAME = "MainScene";

@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 
+#include "game/misc/progress_reset.h"
 #include "platform/core/log.h"
 #include "platform/storage/memory_preference_store.h"
 
@@ -27,6 +28,10 @@ struct HintWalletTest : ::testing::Test {
         }
     }
 };
+
+// "Reset progress" clears the counters under the names it knows them by.
+static_assert(HintWallet::HINTS_LEFT_KEY == Misc::ProgressReset::HINTS_LEFT_KEY);
+static_assert(HintWallet::PLAY_SECONDS_KEY == Misc::ProgressReset::HINTS_PLAY_SECONDS_KEY);
 
 TEST_F(HintWalletTest, ThreeAtTheFirstStartAndSpendingStopsAtNone) {
     EXPECT_EQ(wallet->HintsLeft().Value(), 3);
