@@ -89,16 +89,8 @@ BENCHMARK(BM_CheckCommand)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisec
 // Headless start-up until the level's scene is loaded, on a fresh data folder each time.
 void BM_StartupToLevelScene(benchmark::State& state) {
     Measure(state, "startup", [](const ScaledContent& content) {
-        const std::filesystem::path data =
-            content.Root().parent_path() / (content.Root().filename().string() + "_data");
-        std::filesystem::remove_all(data);
-        std::filesystem::create_directories(data);
         {
-            Game::GameApplicationSettings settings;
-            settings.contentDir = content.Root();
-            settings.dataDir = data;
-            settings.headless = true;
-            settings.seed = 5;
+            const Game::GameApplicationSettings settings = content.FreshHeadlessRun();
             Game::GameApplication game(settings, Game::GameApplication::CreateDefaultServices(settings));
             constexpr int LIMIT_FRAMES = 900;
             int frame = 0;
@@ -111,7 +103,7 @@ void BM_StartupToLevelScene(benchmark::State& state) {
                 throw std::runtime_error("the level's scene did not load");
             }
         }
-        std::filesystem::remove_all(data);
+        std::filesystem::remove_all(content.DataFolder());
     });
 }
 BENCHMARK(BM_StartupToLevelScene)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);

@@ -4,9 +4,7 @@
 // shortest plan has the most cooks, once the free hints are spent on the first cook's three steps, so
 // that every request computes the hint and shows its whole recipe again.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -30,16 +28,8 @@ void BM_HintInTheGame(benchmark::State& state) {
     const int recipes = static_cast<int>(shipped.recipes.Count());
     const int copies = state.range(0) == 0 ? 1 : (MIN_RECIPES + recipes - 1) / recipes;
     const BenchContent::ScaledContent content(copies);
-    const std::filesystem::path data =
-        std::filesystem::temp_directory_path() / ("pantrylab_hint_bench_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(data);
-    std::filesystem::create_directories(data);
     {
-        Game::GameApplicationSettings settings;
-        settings.contentDir = content.Root();
-        settings.dataDir = data;
-        settings.headless = true;
-        settings.seed = 5;
+        const Game::GameApplicationSettings settings = content.FreshHeadlessRun();
         // The scaled catalog keeps the shipped levels.
         const int levelIndex = BenchContent::FullestLevel(shipped) - 1;
         const Game::GameApplication::ServiceFactory makeDefault =
@@ -67,7 +57,6 @@ void BM_HintInTheGame(benchmark::State& state) {
         state.SetLabel("level " + std::to_string(levelIndex + 1));
         game.Shutdown();
     }
-    std::filesystem::remove_all(data);
 }
 BENCHMARK(BM_HintInTheGame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_application.h"
 #include "game/settings/content_loader.h"
 #include "game/settings/level_planner.h"
 
@@ -38,11 +39,26 @@ public:
     ~ScaledContent() {
         std::error_code ignored;
         std::filesystem::remove_all(_root, ignored);
+        std::filesystem::remove_all(DataFolder(), ignored);
     }
     ScaledContent(const ScaledContent&) = delete;
     ScaledContent& operator=(const ScaledContent&) = delete;
 
     const std::filesystem::path& Root() const { return _root; }
+    // Where a game on this content keeps its data: beside the content, gone with it.
+    std::filesystem::path DataFolder() const { return _root.string() + "_data"; }
+
+    // A headless game on this content with a fresh, empty data folder (the benchmarks' seed).
+    Game::GameApplicationSettings FreshHeadlessRun() const {
+        std::filesystem::remove_all(DataFolder());
+        std::filesystem::create_directories(DataFolder());
+        Game::GameApplicationSettings settings;
+        settings.contentDir = _root;
+        settings.dataDir = DataFolder();
+        settings.headless = true;
+        settings.seed = 5;
+        return settings;
+    }
 
 private:
     std::filesystem::path _root;
