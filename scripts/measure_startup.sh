@@ -4,17 +4,21 @@
 # programs taking turns RUNS times, each on a fresh data folder; every figure is the median of its runs.
 #   launch → first drawn frame          offscreen window; the bare program clears and presents once
 #   launch → first frame of the level   offscreen window, no remote settings address (the default)
-#   CPU per idle frame at 60 Hz         whole process, user + system: the CPU of a run of LONG frames
-#                                       less that of a run of SHORT frames, per extra frame; the bare
-#                                       program clears only, or also draws as many textured quads as the
-#                                       game's idle frame has draw calls
-#   draw calls per idle frame           the game's last frame of the level
+#   CPU per second while idle           whole process, user + system, of a returning player (the first
+#                                       level's lesson taken) looking at the level: the CPU of a run of
+#                                       IDLE_SECONDS less that of a run that quits at the level's first
+#                                       frame, per extra second; the bare program clears at 60 Hz
+#   CPU per drawn frame                 the first level's lesson, whose hand moves in every frame: the
+#                                       CPU of a run of LONG frames less that of one of SHORT frames, per
+#                                       extra frame; the bare program clears only, or also draws as many
+#                                       textured quads as the game's frame has draw calls
+#   draw calls per frame                the game's last frame of the level
 #   shut-down                           from the last frame presented to the end of the process
 #   peak resident memory                offscreen, the whole process (/usr/bin/time -v)
 #   pantrylab check, catalog ×1/×10/×100 and headless start-up to the level, ×1 and ×100, on copies of
 #                                       the content made by scripts/scale_catalog.py (a catalog past the
 #                                       content files' size limit shows as "refused")
-# Usage: scripts/measure_startup.sh [BUILD_DIR]   (RUNS, CHECK_RUNS, SHORT_FRAMES, LONG_FRAMES)
+# Usage: scripts/measure_startup.sh [BUILD_DIR]   (RUNS, CHECK_RUNS, SHORT_FRAMES, LONG_FRAMES, IDLE_SECONDS)
 set -euo pipefail
 export LC_ALL=C.UTF-8
 
@@ -25,6 +29,7 @@ runs="${RUNS:-5}"
 check_runs="${CHECK_RUNS:-3}"
 short="${SHORT_FRAMES:-60}"
 long="${LONG_FRAMES:-300}"
+idle_seconds="${IDLE_SECONDS:-6}"
 here="$(cd "$(dirname "$0")" && pwd)"
 content="$here/../content"
 texture="$content/icons/pot.png"
@@ -39,17 +44,27 @@ export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 
 # run NAME COMMAND...: runs the command under /usr/bin/time (peak memory), noting its launch and end times
 # and its CPU seconds (getrusage of the finished process, to the microsecond); the figures of the run are
-# then read from $work/NAME.{out,time,start,end,cpu}.
+# then read from $work/NAME.{out,time,start,end,cpu}. With RUN_SECONDS set, the command is asked to quit
+# (SIGTERM, which the game answers with an orderly shut-down) that many seconds after its launch.
 run() {
   local name="$1"
   shift
   if ! python3 - "$work/$name" /usr/bin/time -v -o "$work/$name.time" "$@" <<'PY'
-import resource, subprocess, sys, time
+import os, resource, signal, subprocess, sys, time
 prefix, command = sys.argv[1], sys.argv[2:]
+seconds = float(os.environ.get("RUN_SECONDS") or 0)
 with open(prefix + ".start", "w") as f:
     f.write(f"{time.time():.6f}\n")
 with open(prefix + ".out", "w") as out:
-    code = subprocess.call(command, stdout=out, stderr=subprocess.STDOUT)
+    process = subprocess.Popen(command, stdout=out, stderr=subprocess.STDOUT)
+    try:
+        code = process.wait(timeout=seconds or None)
+    except subprocess.TimeoutExpired:
+        # The program runs under /usr/bin/time: the signal goes to its child.
+        with open(f"/proc/{process.pid}/task/{process.pid}/children") as children:
+            for child in children.read().split():
+                os.kill(int(child), signal.SIGTERM)
+        code = process.wait()
 end = time.time()
 usage = resource.getrusage(resource.RUSAGE_CHILDREN)
 with open(prefix + ".end", "w") as f:
@@ -87,6 +102,12 @@ wall_ms() {
 }
 # The CPU milliseconds per extra frame between a short and a long run.
 per_frame_ms() { awk -v a="$(cpu_s "$1")" -v b="$(cpu_s "$2")" -v n="$((long - short))" 'BEGIN { printf "%.3f", (b - a) * 1000 / n }'; }
+# The CPU milliseconds per extra second of wall time between a short and a long run.
+per_second_ms() {
+  awk -v a="$(cpu_s "$1")" -v b="$(cpu_s "$2")" -v s0="$(cat "$work/$1.start")" -v e0="$(cat "$work/$1.end")" \
+      -v s1="$(cat "$work/$2.start")" -v e1="$(cat "$work/$2.end")" \
+      'BEGIN { printf "%.2f", (b - a) * 1000 / ((e1 - s1) - (e0 - s0)) }'
+}
 draw_calls() { sed -n 's/.*RunGame: last frame of MainScene drew \([0-9]*\) draw calls.*/\1/p' "$work/$1.out" | head -n1; }
 
 # Figures are collected as lines "KEY VALUE" in $work/figures and reduced to medians at the end.
@@ -106,6 +127,21 @@ game_run() {  # game_run NAME SCENE_FRAMES [FLAGS...]
   run "$name" "$game" --data-dir "$work/data" --quit-after-main-scene-frames "$frames" "$@"
 }
 
+# A returning player: the data folder of a first run whose lesson was taken, copied afresh for each run.
+mkdir -p "$work/returning"
+"$game" --data-dir "$work/returning" --quit-after-main-scene-frames 1 >/dev/null 2>&1
+python3 - "$work/returning/prefs.db" <<'PY'
+import sqlite3, sys
+with sqlite3.connect(sys.argv[1]) as db:
+    db.execute("INSERT OR REPLACE INTO prefs (key, type, value) VALUES ('lessonDone', 'int', 1)")
+PY
+returning_run() {  # returning_run NAME [FLAGS...]
+  local name="$1"
+  shift
+  rm -rf "$work/data" && cp -r "$work/returning" "$work/data"
+  run "$name" "$game" --data-dir "$work/data" "$@"
+}
+
 quads=""
 for ((i = 1; i <= runs; i++)); do
   run bare_short "$bare" --frames "$short"
@@ -115,13 +151,17 @@ for ((i = 1; i <= runs; i++)); do
   game_run game_long "$long"
   run quads_short "$bare" --frames "$short" --quads "$quads" --texture "$texture"
   run quads_long "$bare" --frames "$long" --quads "$quads" --texture "$texture"
+  returning_run idle_short --quit-after-main-scene-frames 1
+  RUN_SECONDS="$idle_seconds" returning_run idle_long
   note bare_first "$(ms_to bare_short 'first frame presented')"
   note quads_first "$(ms_to quads_short 'first frame presented')"
   note game_first "$(ms_to game_short 'RunGame: first frame drawn')"
   note game_level "$(ms_to game_short 'RunGame: first frame of MainScene drawn')"
   note bare_idle "$(per_frame_ms bare_short bare_long)"
   note quads_idle "$(per_frame_ms quads_short quads_long)"
-  note game_idle "$(per_frame_ms game_short game_long)"
+  note game_frame "$(per_frame_ms game_short game_long)"
+  note bare_idle_second "$(awk -v f="$(per_frame_ms bare_short bare_long)" 'BEGIN { printf "%.2f", f * 60 }')"
+  note game_idle_second "$(per_second_ms idle_short idle_long)"
   note game_draws "$(draw_calls game_long)"
   note bare_exit "$(ms_after bare_short 'last frame presented')"
   note game_exit "$(ms_after game_short 'RunGame: last frame of MainScene drew')"
@@ -170,13 +210,15 @@ row "launch → first drawn frame, the bare one with quads (ms)" "$(median quads
     "$(ratio "$(median game_first)" "$(median quads_first)")"
 row "launch → first frame of the level's scene (ms)" "$bare_first" "$(median game_level)" \
     "$(ratio "$(median game_level)" "$bare_first")"
-row "CPU per idle frame at 60 Hz, clear only (ms)" "$(median bare_idle)" "$(median game_idle)" \
-    "$(ratio "$(median game_idle)" "$(median bare_idle)")"
-row "CPU per idle frame at 60 Hz, $quads textured quads (ms)" "$(median quads_idle)" "$(median game_idle)" \
-    "$(ratio "$(median game_idle)" "$(median quads_idle)")"
+row "CPU per second while idle, the bare one at 60 Hz (ms)" "$(median bare_idle_second)" \
+    "$(median game_idle_second)" "$(ratio "$(median game_idle_second)" "$(median bare_idle_second)")"
+row "CPU per drawn frame, clear only (ms)" "$(median bare_idle)" "$(median game_frame)" \
+    "$(ratio "$(median game_frame)" "$(median bare_idle)")"
+row "CPU per drawn frame, $quads textured quads (ms)" "$(median quads_idle)" "$(median game_frame)" \
+    "$(ratio "$(median game_frame)" "$(median quads_idle)")"
 row "last frame → process ended (shut-down, ms)" "$(median bare_exit)" "$(median game_exit)" \
     "$(ratio "$(median game_exit)" "$(median bare_exit)")"
-row "draw calls per idle frame" "$quads" "$(median game_draws)" "-"
+row "draw calls per frame" "$quads" "$(median game_draws)" "-"
 row "peak resident memory (MB)" "$(median bare_rss)" "$(median game_rss)" "$(ratio "$(median game_rss)" "$(median bare_rss)")"
 row "peak resident memory, with the quads (MB)" "$(median quads_rss)" "-" "-"
 row "pantrylab check, catalog ×1 / ×10 / ×100 (ms)" "-" \
