@@ -7,7 +7,9 @@
 
 #include "e2e/play_field_player.h"
 #include "game/ui/first_level_lesson.h"
+#include "game/ui/game_header.h"
 #include "game/ui/new_recipe_window.h"
+#include "game/ui/settings_window.h"
 #include "platform/storage/paths.h"
 #include "platform/storage/sqlite_preference_store.h"
 
@@ -85,6 +87,26 @@ TEST_F(FirstLevelLessonE2eTest, EachStepWaitsForThePlayerAndTheFirstDishTakenEnd
     player.RunFrames(2);
     EXPECT_FALSE(Shown()) << "the lesson never shows again";
     EXPECT_EQ(Lesson().CurrentStep(), Step::Done);
+}
+
+TEST_F(FirstLevelLessonE2eTest, AWindowOverThePlayFieldHidesItAndHoldsTheHand) {
+    ASSERT_NO_FATAL_FAILURE(player.Launch(0));
+    player.RunFrames(2);
+    ASSERT_TRUE(Shown());
+    auto* header = player.Screen().Find<Ui::GameHeader>();
+    ASSERT_NE(header, nullptr);
+    TapOn(header->SettingsButton()->GetSceneObject());
+    auto* settings = player.Screen().Find<Ui::SettingsWindow>(true);
+    ASSERT_TRUE(settings != nullptr && settings->IsOpen());
+    player.RunFrames(2);
+    EXPECT_FALSE(Shown()) << "the lesson shows through the settings window";
+    const Platform::Vector3 held = Lesson().Hand()->Position();
+    player.RunFrames(30);
+    EXPECT_EQ(Lesson().Hand()->Position(), held) << "the hidden hand keeps moving";
+
+    TapOn(settings->GetControls().closeButton->GetSceneObject());
+    ASSERT_GE(player.FramesUntil([this] { return Shown(); }, 120), 0) << "the lesson did not come back";
+    EXPECT_EQ(Lesson().CurrentStep(), Step::DragIngredient);
 }
 
 TEST_F(FirstLevelLessonE2eTest, SkipEndsItForGoodAndALaterLevelNeverShowsIt) {

@@ -292,7 +292,11 @@ TEST_P(LayoutTest, TheClearButtonAndTheLessonKeepClearOfTheCellsAndTheCookButton
     const auto* table = Screen().Find<Ui::CookingTableView>();
     const auto* inventory = Screen().Find<Ui::InventoryView>();
     const auto* lesson = Screen().Find<Ui::FirstLevelLesson>(true);
-    ASSERT_TRUE(table != nullptr && inventory != nullptr && lesson != nullptr);
+    auto* start = Screen().Find<Ui::StartGameWindow>();
+    ASSERT_TRUE(table != nullptr && inventory != nullptr && lesson != nullptr && start != nullptr);
+    // The lesson waits under the start window.
+    start->ConfirmButton()->OnClick().Invoke();
+    _app->Run(2);
     ASSERT_TRUE(lesson->VisiblePart()->IsActiveInHierarchy())
         << "a fresh installation starts with the lesson";
 

@@ -77,7 +77,29 @@ void FirstLevelLesson::Update(float deltaTime) {
     if (step != _step) {
         ShowStep(step);
     }
-    MoveHand(deltaTime);
+    const bool covered = CoveredByWindow();
+    _visiblePart->SetActive(!covered);
+    if (!covered) {
+        MoveHand(deltaTime);
+    }
+}
+
+bool FirstLevelLesson::CoveredByWindow() const {
+    // Climb to the canvas's child that holds the lesson; every later sibling is drawn above it.
+    const Platform::SceneObject* below = &GetSceneObject();
+    while (below->Parent() != nullptr && below->Parent()->Parent() != nullptr) {
+        below = below->Parent();
+    }
+    const Platform::SceneObject* canvas = below->Parent();
+    if (canvas == nullptr) {
+        return false;
+    }
+    for (std::size_t i = below->SiblingIndex() + 1; i < canvas->ChildCount(); ++i) {
+        if (canvas->ChildAt(i).ActiveSelf()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 FirstLevelLesson::Step FirstLevelLesson::StepNow() {

@@ -24,7 +24,8 @@ namespace Game::Ui {
 // and waits for the player to do it (drag an ingredient onto the table, drag the tool onto the tool
 // cell, tap Cook, tap the result), with the step's caption on screen. It follows what lies on the table,
 // so the steps may come in any order; taking the first result, or Skip, ends it for good. Only the Skip
-// button catches the pointer: the lesson never stands between the player and what it teaches.
+// button catches the pointer: the lesson never stands between the player and what it teaches. While a
+// window covers the play field (the level's start, a new recipe…) the lesson hides and waits.
 class FirstLevelLesson final : public Platform::CopyableComponent<FirstLevelLesson>,
                                public Platform::IInjectable {
 public:
@@ -71,6 +72,9 @@ public:
 
 private:
     Step StepNow();
+    // Whether a window shows above the play field: windows are the canvas's children drawn after the
+    // one that holds the lesson.
+    bool CoveredByWindow() const;
     void ShowStep(Step step);
     void MoveHand(float deltaTime);
     // Where the hand starts and ends this step (the same point for a tap); empty when nothing to show.
