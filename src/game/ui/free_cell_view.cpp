@@ -129,13 +129,7 @@ FreeCellView& FreeCellView::RentForFlight(const ItemCellView* carrying) {
         throw std::logic_error("FreeCellView at '" + GetSceneObject().Path() +
                                "' has no pool yet; inject the scene's free cell before renting from it");
     }
-    FreeCellView* rented = nullptr;
-    for (FreeCellView* cell : PoolCells()) {
-        if (cell->Idle()) {
-            rented = cell;
-            break;
-        }
-    }
+    FreeCellView* rented = FindInPool([](const FreeCellView& cell) { return cell.Idle(); });
     if (rented == nullptr) {
         Platform::SceneObject& parent = *GetSceneObject().Parent();
         rented = &Platform::SceneObject::Instantiate(*this, parent);
@@ -153,32 +147,25 @@ FreeCellView& FreeCellView::RentForFlight(const ItemCellView* carrying) {
 }
 
 FreeCellView& FreeCellView::RentForDrag(const ItemCellView& source) {
-    for (FreeCellView* cell : PoolCells()) {
-        if (cell->_followsDragOf.Get() == &source) {
-            cell->_followsDragOf.Reset();
+    FindInPool([&source](FreeCellView& cell) {
+        if (cell._followsDragOf.Get() == &source) {
+            cell._followsDragOf.Reset();
         }
-    }
+        return false;
+    });
     FreeCellView& rented = RentForFlight(&source);
     rented._followsDragOf = &source;
     return rented;
 }
 
 FreeCellView* FreeCellView::DragCellOf(const ItemCellView& source) {
-    for (FreeCellView* cell : PoolCells()) {
-        if (cell->_followsDragOf.Get() == &source) {
-            return cell;
-        }
-    }
-    return nullptr;
+    return FindInPool([&source](const FreeCellView& cell) { return cell._followsDragOf.Get() == &source; });
 }
 
 bool FreeCellView::Carries(const ItemCellView& cell) {
-    for (FreeCellView* pooled : PoolCells()) {
-        if (pooled->_carrying.Get() == &cell && !pooled->Idle()) {
-            return true;
-        }
-    }
-    return false;
+    return FindInPool([&cell](const FreeCellView& pooled) {
+               return pooled._carrying.Get() == &cell && !pooled.Idle();
+           }) != nullptr;
 }
 
 std::vector<FreeCellView*> FreeCellView::PoolCells() {

@@ -61,6 +61,20 @@ public:
     bool Carries(const ItemCellView& cell);
     // This cell and its copies, in creation order.
     std::vector<FreeCellView*> PoolCells();
+    // The first cell of the pool, in creation order, for which `matches` holds, else nullptr; unlike
+    // PoolCells it allocates nothing, so a drag's every move may ask.
+    template <class Predicate>
+    FreeCellView* FindInPool(Predicate&& matches) {
+        if (matches(*this)) {
+            return this;
+        }
+        for (const auto& copy : _copies) {
+            if (copy && matches(*copy.Get())) {
+                return copy.Get();
+            }
+        }
+        return nullptr;
+    }
 
     // What happens to the carried item, for those who follow it (the level's sounds): the cell shows
     // up to carry an item; a drop area takes the item (it flies to its cell) or refuses it (it flies
