@@ -4,10 +4,15 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "alloc_counter.h"
+#include "bare_sdl_frame/bare_quads.h"
 #include "main_scene_run.h"
 #include "platform/render/sdl_render_backend.h"
 
@@ -15,6 +20,10 @@ namespace {
 
 using Bench::Describe;
 using Bench::MainSceneRun;
+
+// The drag frame's quads and the pixels they cover in the offscreen window, for the bare reference
+// measured right after it.
+Platform::RenderStats dragFrameStats;
 
 void Measure(benchmark::State& state, MainSceneRun& run) {
     Bench::AllocationsPerOp allocations(state);
@@ -26,6 +35,8 @@ void Measure(benchmark::State& state, MainSceneRun& run) {
     state.counters["draw_calls"] = drawCalls;
     if (auto* sdl = dynamic_cast<Platform::SdlRenderBackend*>(&run.Renderer())) {
         state.counters["texture_MiB"] = static_cast<double>(sdl->TextureBytes()) / (1024.0 * 1024.0);
+        state.counters["quads"] = sdl->Stats().quads;
+        state.counters["Mpx_filled"] = sdl->Stats().pixelsFilled / 1e6;
     }
     state.SetLabel(backend);
 }
@@ -64,13 +75,60 @@ void BM_MainSceneDragFrame(benchmark::State& state) {
     if (!run.FreeCellShown()) {
         state.SkipWithError("the free cell stopped following the finger during the measurement");
     }
+    if (state.range(0) != 0) {
+        dragFrameStats = run.Renderer().Stats();
+    }
 }
+// The CPU column is the whole process's: a GPU driver in software draws on threads of its own.
 BENCHMARK(BM_MainSceneDragFrame)
     ->ArgName("offscreen")
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
+
+// The reference for the offscreen drag frame: SDL2 alone, in a window of the same size, drawing as many
+// textured quads as that frame, covering as many pixels, then presenting.
+void BM_BareQuadsLikeTheDragFrame(benchmark::State& state) {
+    if (dragFrameStats.quads == 0) {
+        state.SkipWithError("runs after BM_MainSceneDragFrame/offscreen:1, whose frame it copies");
+        return;
+    }
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    const Platform::Vector2Int size = Game::GameApplicationSettings{}.windowSize;
+    SDL_Window* window = SDL_CreateWindow("bare quads", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
+                                          size.y, SDL_WINDOW_SHOWN);
+    SDL_Renderer* renderer = window != nullptr ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    SDL_Texture* texture =
+        renderer != nullptr ? IMG_LoadTexture(renderer, PANTRYLAB_CONTENT_DIR "/icons/pot.png") : nullptr;
+    if (texture == nullptr) {
+        state.SkipWithError(SDL_GetError());
+    } else {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        for (auto _ : state) {
+            SDL_SetRenderDrawColor(renderer, 245, 232, 214, 255);
+            SDL_RenderClear(renderer);
+            BareSdl::DrawQuads(renderer, texture, dragFrameStats.quads, dragFrameStats.pixelsFilled);
+            SDL_RenderPresent(renderer);
+        }
+        state.counters["quads"] = dragFrameStats.quads;
+        state.counters["Mpx_filled"] = dragFrameStats.pixelsFilled / 1e6;
+        SDL_DestroyTexture(texture);
+    }
+    if (renderer != nullptr) {
+        SDL_DestroyRenderer(renderer);
+    }
+    if (window != nullptr) {
+        SDL_DestroyWindow(window);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+BENCHMARK(BM_BareQuadsLikeTheDragFrame)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // CPU time of the whole process (every thread, the graphics driver's included) over seconds of real time.
 double ProcessCpuSeconds() {

@@ -4,15 +4,14 @@
 # programs taking turns RUNS times, each on a fresh data folder; every figure is the median of its runs.
 #   launch → first drawn frame          offscreen window; the bare program clears and presents once
 #   launch → first frame of the level   offscreen window, no remote settings address (the default)
-#   CPU per second while idle           whole process, user + system, of a returning player (the first
-#                                       level's lesson taken) looking at the level: the CPU of a run of
-#                                       IDLE_SECONDS less that of a run that quits at the level's first
-#                                       frame, per extra second; the bare program clears at 60 Hz
-#   CPU per drawn frame                 the first level's lesson, whose hand moves in every frame: the
-#                                       CPU of a run of LONG frames less that of one of SHORT frames, per
-#                                       extra frame; the bare program clears only, or also draws as many
-#                                       textured quads as the game's frame has draw calls
-#   draw calls per frame                the game's last frame of the level
+#   CPU per second while idle           every thread's, of a returning player (the first level's lesson
+#                                       taken) looking at the level, over IDLE_SECONDS from half a second
+#                                       after the level's first frame; the bare program clears at 60 Hz
+#                                       (the CPU of a run of LONG frames less that of one of SHORT frames)
+#   draw calls, quads, pixels filled    the game's last frame of the level; the bare program's variant
+#                                       with quads draws as many, covering as many pixels
+#                                       (a drawn frame's CPU beside the bare program's: make bench's
+#                                       BM_MainSceneDragFrame and BM_BareQuadsLikeTheDragFrame)
 #   shut-down                           from the last frame presented to the end of the process
 #   peak resident memory                offscreen, the whole process (/usr/bin/time -v)
 #   pantrylab check, catalog ×1/×10/×100 and headless start-up to the level, ×1 and ×100, on copies of
@@ -29,7 +28,6 @@ runs="${RUNS:-5}"
 check_runs="${CHECK_RUNS:-3}"
 short="${SHORT_FRAMES:-60}"
 long="${LONG_FRAMES:-300}"
-idle_seconds="${IDLE_SECONDS:-6}"
 here="$(cd "$(dirname "$0")" && pwd)"
 content="$here/../content"
 texture="$content/icons/pot.png"
@@ -44,27 +42,47 @@ export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 
 # run NAME COMMAND...: runs the command under /usr/bin/time (peak memory), noting its launch and end times
 # and its CPU seconds (getrusage of the finished process, to the microsecond); the figures of the run are
-# then read from $work/NAME.{out,time,start,end,cpu}. With RUN_SECONDS set, the command is asked to quit
-# (SIGTERM, which the game answers with an orderly shut-down) that many seconds after its launch.
+# then read from $work/NAME.{out,time,start,end,cpu}. With IDLE_AFTER set, the run's CPU (every thread's
+# time on a CPU, from the kernel's scheduler statistics) is measured over IDLE_SECONDS from half a second
+# after its output first shows that text, written to $work/NAME.idle as milliseconds per second, and the
+# program is then asked to quit (SIGTERM, which the game answers with an orderly shut-down).
 run() {
   local name="$1"
   shift
   if ! python3 - "$work/$name" /usr/bin/time -v -o "$work/$name.time" "$@" <<'PY'
-import os, resource, signal, subprocess, sys, time
+import glob, os, resource, signal, subprocess, sys, time
 prefix, command = sys.argv[1], sys.argv[2:]
-seconds = float(os.environ.get("RUN_SECONDS") or 0)
+idle_after = os.environ.get("IDLE_AFTER")
+
+def cpu_ns(pid):
+    total = 0
+    for stat in glob.glob(f"/proc/{pid}/task/*/schedstat"):
+        try:
+            with open(stat) as f:
+                total += int(f.read().split()[0])
+        except (OSError, ValueError, IndexError):
+            pass  # a thread that ended meanwhile
+    return total
+
 with open(prefix + ".start", "w") as f:
     f.write(f"{time.time():.6f}\n")
 with open(prefix + ".out", "w") as out:
     process = subprocess.Popen(command, stdout=out, stderr=subprocess.STDOUT)
-    try:
-        code = process.wait(timeout=seconds or None)
-    except subprocess.TimeoutExpired:
-        # The program runs under /usr/bin/time: the signal goes to its child.
+    if idle_after:
+        while process.poll() is None and idle_after not in open(prefix + ".out").read():
+            time.sleep(0.05)
+        time.sleep(0.5)
+        # The program runs under /usr/bin/time: measure and signal its child.
         with open(f"/proc/{process.pid}/task/{process.pid}/children") as children:
-            for child in children.read().split():
-                os.kill(int(child), signal.SIGTERM)
-        code = process.wait()
+            child = int(children.read().split()[0])
+        seconds = float(os.environ.get("IDLE_SECONDS") or 6)
+        before, started = cpu_ns(child), time.monotonic()
+        time.sleep(seconds)
+        used, elapsed = cpu_ns(child) - before, time.monotonic() - started
+        with open(prefix + ".idle", "w") as f:
+            f.write(f"{used / 1e6 / elapsed:.2f}\n")
+        os.kill(child, signal.SIGTERM)
+    code = process.wait()
 end = time.time()
 usage = resource.getrusage(resource.RUSAGE_CHILDREN)
 with open(prefix + ".end", "w") as f:
@@ -102,13 +120,12 @@ wall_ms() {
 }
 # The CPU milliseconds per extra frame between a short and a long run.
 per_frame_ms() { awk -v a="$(cpu_s "$1")" -v b="$(cpu_s "$2")" -v n="$((long - short))" 'BEGIN { printf "%.3f", (b - a) * 1000 / n }'; }
-# The CPU milliseconds per extra second of wall time between a short and a long run.
-per_second_ms() {
-  awk -v a="$(cpu_s "$1")" -v b="$(cpu_s "$2")" -v s0="$(cat "$work/$1.start")" -v e0="$(cat "$work/$1.end")" \
-      -v s1="$(cat "$work/$2.start")" -v e1="$(cat "$work/$2.end")" \
-      'BEGIN { printf "%.2f", (b - a) * 1000 / ((e1 - s1) - (e0 - s0)) }'
+
+# The draw calls, quads or pixels filled of the game's last frame of the level.
+last_frame() {
+  sed -n "s/.*RunGame: last frame of MainScene drew \([0-9]*\) draw calls, \([0-9]*\) quads, \([0-9]*\) pixels.*/\\$2/p" \
+    "$work/$1.out" | head -n1
 }
-draw_calls() { sed -n 's/.*RunGame: last frame of MainScene drew \([0-9]*\) draw calls.*/\1/p' "$work/$1.out" | head -n1; }
 
 # Figures are collected as lines "KEY VALUE" in $work/figures and reduced to medians at the end.
 note() { echo "$1 $2" >>"$work/figures"; }
@@ -143,26 +160,23 @@ returning_run() {  # returning_run NAME [FLAGS...]
 }
 
 quads=""
+fill=""
 for ((i = 1; i <= runs; i++)); do
   run bare_short "$bare" --frames "$short"
   game_run game_short "$short"
-  quads="${quads:-$(draw_calls game_short)}"
+  quads="${quads:-$(last_frame game_short 2)}"
+  fill="${fill:-$(last_frame game_short 3)}"
   run bare_long "$bare" --frames "$long"
-  game_run game_long "$long"
-  run quads_short "$bare" --frames "$short" --quads "$quads" --texture "$texture"
-  run quads_long "$bare" --frames "$long" --quads "$quads" --texture "$texture"
-  returning_run idle_short --quit-after-main-scene-frames 1
-  RUN_SECONDS="$idle_seconds" returning_run idle_long
+  run quads_short "$bare" --frames "$short" --quads "$quads" --fill "$fill" --texture "$texture"
+  IDLE_AFTER="RunGame: first frame of MainScene drawn" returning_run idle --quit-after-main-scene-frames 1000000
   note bare_first "$(ms_to bare_short 'first frame presented')"
   note quads_first "$(ms_to quads_short 'first frame presented')"
   note game_first "$(ms_to game_short 'RunGame: first frame drawn')"
   note game_level "$(ms_to game_short 'RunGame: first frame of MainScene drawn')"
   note bare_idle "$(per_frame_ms bare_short bare_long)"
-  note quads_idle "$(per_frame_ms quads_short quads_long)"
-  note game_frame "$(per_frame_ms game_short game_long)"
   note bare_idle_second "$(awk -v f="$(per_frame_ms bare_short bare_long)" 'BEGIN { printf "%.2f", f * 60 }')"
-  note game_idle_second "$(per_second_ms idle_short idle_long)"
-  note game_draws "$(draw_calls game_long)"
+  note game_idle_second "$(cat "$work/idle.idle")"
+  note game_draws "$(last_frame game_short 1)"
   note bare_exit "$(ms_after bare_short 'last frame presented')"
   note game_exit "$(ms_after game_short 'RunGame: last frame of MainScene drew')"
   note bare_rss "$(peak_mb bare_short)"
@@ -212,13 +226,9 @@ row "launch → first frame of the level's scene (ms)" "$bare_first" "$(median g
     "$(ratio "$(median game_level)" "$bare_first")"
 row "CPU per second while idle, the bare one at 60 Hz (ms)" "$(median bare_idle_second)" \
     "$(median game_idle_second)" "$(ratio "$(median game_idle_second)" "$(median bare_idle_second)")"
-row "CPU per drawn frame, clear only (ms)" "$(median bare_idle)" "$(median game_frame)" \
-    "$(ratio "$(median game_frame)" "$(median bare_idle)")"
-row "CPU per drawn frame, $quads textured quads (ms)" "$(median quads_idle)" "$(median game_frame)" \
-    "$(ratio "$(median game_frame)" "$(median quads_idle)")"
 row "last frame → process ended (shut-down, ms)" "$(median bare_exit)" "$(median game_exit)" \
     "$(ratio "$(median game_exit)" "$(median bare_exit)")"
-row "draw calls per frame" "$quads" "$(median game_draws)" "-"
+row "draw calls / quads / pixels filled per frame" "- / $quads / $fill" "$(median game_draws) / $quads / $fill" "-"
 row "peak resident memory (MB)" "$(median bare_rss)" "$(median game_rss)" "$(ratio "$(median game_rss)" "$(median bare_rss)")"
 row "peak resident memory, with the quads (MB)" "$(median quads_rss)" "-" "-"
 row "pantrylab check, catalog ×1 / ×10 / ×100 (ms)" "-" \

@@ -35,8 +35,10 @@ void MainSceneFrameLimit::AfterRender() {
         LogFrame(FIRST_FRAME_LOG);
     }
     if (_drawn >= _limit) {
-        LogFrame(std::string(LAST_FRAME_LOG) + " " +
-                 std::to_string(_game.Engine().Renderer().Stats().drawCalls) + " draw calls");
+        const Platform::RenderStats& stats = _game.Engine().Renderer().Stats();
+        LogFrame(std::string(LAST_FRAME_LOG) + " " + std::to_string(stats.drawCalls) + " draw calls, " +
+                 std::to_string(stats.quads) + " quads, " +
+                 std::to_string(static_cast<long long>(stats.pixelsFilled)) + " pixels filled");
         _game.Quit();
     }
 }

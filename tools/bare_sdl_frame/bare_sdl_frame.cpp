@@ -1,10 +1,11 @@
 // The reference that the game's start-up and idle figures are measured against: the least an SDL2
 // program does to show a frame. It opens a window like the game's (540x960, resizable, an accelerated
 // renderer without vsync), clears and presents, logs when the first and the last frame were presented, and
-// exits. With --quads N it draws N textured quads per frame, as many as the game's scene draws, and with
-// --frames F it shows F frames paced at 60 Hz, so that idle CPU per frame can be compared.
+// exits. With --quads N it draws N textured, blended quads per frame, as many as the game's scene draws
+// (48x48 each, or together covering --fill PIXELS, the game's fill), and with --frames F it shows F frames
+// paced at 60 Hz, so that the CPU per frame can be compared.
 //
-// Usage: pantrylab_bare_sdl_frame [--frames F] [--quads N --texture FILE.png]
+// Usage: pantrylab_bare_sdl_frame [--frames F] [--quads N --texture FILE.png [--fill PIXELS]]
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -15,11 +16,14 @@
 #include <string>
 #include <thread>
 
+#include "bare_quads.h"
+
 namespace {
 
 struct Options {
     long frames = 1;
     int quads = 0;
+    double fill = 0.0;
     std::string texture;
 };
 
@@ -30,6 +34,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.frames = std::strtol(argv[++i], nullptr, 10);
         } else if (std::strcmp(argv[i], "--quads") == 0 && hasValue) {
             options.quads = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
+        } else if (std::strcmp(argv[i], "--fill") == 0 && hasValue) {
+            options.fill = std::strtod(argv[++i], nullptr);
         } else if (std::strcmp(argv[i], "--texture") == 0 && hasValue) {
             options.texture = argv[++i];
         } else {
@@ -37,8 +43,10 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             return false;
         }
     }
-    if (options.frames < 1 || options.quads < 0 || (options.quads > 0 && options.texture.empty())) {
-        std::fprintf(stderr, "bare_sdl_frame: --frames must be 1 or more; --quads needs --texture\n");
+    if (options.frames < 1 || options.quads < 0 || !(options.fill >= 0.0) ||
+        (options.quads > 0 && options.texture.empty())) {
+        std::fprintf(stderr,
+                     "bare_sdl_frame: --frames must be 1 or more, --fill 0 or more; --quads needs --texture\n");
         return false;
     }
     return true;
@@ -51,17 +59,6 @@ int Fail(const char* what) {
 
 double UnixTime() {
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
-
-// A grid of `count` small copies of the texture over the window.
-void DrawQuads(SDL_Renderer* renderer, SDL_Texture* texture, int count) {
-    constexpr int COLUMNS = 10;
-    constexpr float SIZE = 48.0f;
-    for (int i = 0; i < count; ++i) {
-        const SDL_FRect destination{10.0f + static_cast<float>(i % COLUMNS) * 52.0f,
-                                    10.0f + static_cast<float>(i / COLUMNS % 18) * 52.0f, SIZE, SIZE};
-        SDL_RenderCopyF(renderer, texture, nullptr, &destination);
-    }
 }
 
 }  // namespace
@@ -90,6 +87,7 @@ int main(int argc, char** argv) {
         if (texture == nullptr) {
             return Fail("IMG_LoadTexture");
         }
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     }
     using Clock = std::chrono::steady_clock;
     const auto period =
@@ -102,7 +100,7 @@ int main(int argc, char** argv) {
         SDL_SetRenderDrawColor(renderer, 245, 232, 214, 255);
         SDL_RenderClear(renderer);
         if (texture != nullptr) {
-            DrawQuads(renderer, texture, options.quads);
+            BareSdl::DrawQuads(renderer, texture, options.quads, options.fill);
         }
         SDL_RenderPresent(renderer);
         if (frame == 0) {

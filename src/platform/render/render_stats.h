@@ -12,6 +12,10 @@ struct RenderStats {
     int lines = 0;
     int culled = 0;
     int clipPushes = 0;
+    // Textured quads sent to the GPU, and the pixels they cover inside the frame (overlaps counted
+    // once per quad): what a fill-bound GPU, or a software one, spends its time on.
+    int quads = 0;
+    double pixelsFilled = 0.0;
     // Frames presented since the backend was created.
     long long framesPresented = 0;
 };

@@ -238,6 +238,13 @@ void SdlRenderBackend::DrawTexture(const TexturePlacement& place, const ImageQua
                                {u(quad.u1), v(quad.v1)},
                                {u(quad.u0), v(quad.v1)}};
     _batch.AddQuad(_renderer.get(), place.texture, corners, uvs, ToSdlColor(tint, alphaScale));
+    RenderStats& stats = _frameState.Stats();
+    ++stats.quads;
+    const float width = std::min(right, static_cast<float>(_frameSize.x)) - std::max(left, 0.0f);
+    const float height = std::min(bottom, static_cast<float>(_frameSize.y)) - std::max(top, 0.0f);
+    if (width > 0.0f && height > 0.0f) {
+        stats.pixelsFilled += static_cast<double>(width) * static_cast<double>(height);
+    }
 }
 
 void SdlRenderBackend::DrawImage(const TextureHandle& texture, const Rect& destination,
