@@ -25,4 +25,16 @@ void operator delete[](void* memory) noexcept { std::free(memory); }
 void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // Mesa's software rasterizer draws on the calling thread instead of a pool of its own, so a frame's
+    // whole drawing shows in the CPU figures, done in full in every iteration, the same way for the game
+    // and for the bare SDL2 reference. Another value given outside is kept.
+    ::setenv("LP_NUM_THREADS", "0", 0);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
