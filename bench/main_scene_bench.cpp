@@ -89,7 +89,8 @@ BENCHMARK(BM_MainSceneDragFrame)
     ->UseRealTime();
 
 // The reference for the offscreen drag frame: SDL2 alone, in a window of the same size, drawing as many
-// textured quads as that frame, covering as many pixels, then presenting.
+// textured quads as that frame, covering as many pixels, blended and filtered like the game's, then
+// presenting.
 void BM_BareQuadsLikeTheDragFrame(benchmark::State& state) {
     if (dragFrameStats.quads == 0) {
         state.SkipWithError("runs after BM_MainSceneDragFrame/offscreen:1, whose frame it copies");
@@ -110,6 +111,7 @@ void BM_BareQuadsLikeTheDragFrame(benchmark::State& state) {
         state.SkipWithError(SDL_GetError());
     } else {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
         for (auto _ : state) {
             SDL_SetRenderDrawColor(renderer, 245, 232, 214, 255);
             SDL_RenderClear(renderer);

@@ -1,9 +1,9 @@
 // The reference that the game's start-up and idle figures are measured against: the least an SDL2
 // program does to show a frame. It opens a window like the game's (540x960, resizable, an accelerated
 // renderer without vsync), clears and presents, logs when the first and the last frame were presented, and
-// exits. With --quads N it draws N textured, blended quads per frame, as many as the game's scene draws
-// (48x48 each, or together covering --fill PIXELS, the game's fill), and with --frames F it shows F frames
-// paced at 60 Hz, so that the CPU per frame can be compared.
+// exits. With --quads N it draws N textured quads per frame, blended and filtered like the game's, as many
+// as the game's scene draws (48x48 each, or together covering --fill PIXELS, the game's fill), and with
+// --frames F it shows F frames paced at 60 Hz, so that the CPU per frame can be compared.
 //
 // Usage: pantrylab_bare_sdl_frame [--frames F] [--quads N --texture FILE.png [--fill PIXELS]]
 #include <SDL.h>
@@ -88,6 +88,7 @@ int main(int argc, char** argv) {
             return Fail("IMG_LoadTexture");
         }
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     }
     using Clock = std::chrono::steady_clock;
     const auto period =
