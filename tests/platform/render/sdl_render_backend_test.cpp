@@ -414,7 +414,7 @@ TEST(SdlRenderBackendKeptFrame, StaysReadableAfterItWasPresented) {
 void DrawSampleScreen(IRenderBackend& backend) {
     const TextureHandle apple = backend.LoadTexture("icons/apple.png");
     const TextureHandle bread = backend.LoadTexture("icons/bread.png");
-    const TextureHandle card = backend.LoadTexture("ui/header_card.png");
+    const TextureHandle card = backend.LoadTexture("ui/panel_card.png");
     ASSERT_TRUE(apple.Valid() && bread.Valid() && card.Valid());
     ImageStyle sliced;
     sliced.slice = RectOffset{46, 46, 46, 46};
@@ -473,8 +473,8 @@ TEST(SdlRenderBackendAtlas, DrawsTheSamePixelsAsSeparateTexturesInFewerCalls) {
         }
     }
     EXPECT_EQ(different, 0) << "pixels that differ between the atlas and separate textures";
-    // The card has a texture of its own; the rest shares the page: before the clip, inside it, after it.
-    EXPECT_EQ(atlasCalls, 4);
+    // Everything shares the page: before the clip, inside it, after it.
+    EXPECT_EQ(atlasCalls, 3);
     EXPECT_GT(separateCalls, 3 * atlasCalls);
 
     NullRenderBackend headless(NullRenderSettings{PANTRYLAB_CONTENT_DIR, Vector2Int{240, 240}});
