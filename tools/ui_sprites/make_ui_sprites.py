@@ -4,8 +4,11 @@ primary and small buttons, the badge disc and the table cells' glow (white, tint
 colour), the header's buttons, the name tag, the lesson's caption card, the green check mark of the
 quest panel and the hint's glow ring.
 
-A card sprite is drawn at the exact size of the rectangle that shows it, so its corners stay round;
-change the size here together with the template. Run from the repository root, then commit the PNGs:
+A window or panel card is drawn small and shown sliced: its image in the template has "sliceBorder" set
+to the card's corner radius plus its frame width, so the corners and the frame keep their size and only
+the flat middle stretches to the card's rectangle. Any other sprite is drawn at the exact size of the
+rectangle that shows it, so its corners stay round; change the size here together with the template.
+Run from the repository root, then commit the PNGs:
     python3 tools/ui_sprites/make_ui_sprites.py content/ui
 """
 
@@ -20,12 +23,18 @@ WHITE = (0xFF, 0xFF, 0xFF)
 GREEN = (0x6B, 0xAF, 0x5B)
 BUTTON = (0xF6, 0xE7, 0xD2)
 
+# The sliced cards, name: (corner radius, frame width); the templates' "sliceBorder" is their sum. Every
+# window (start, level completed, new recipe, dish, settings, dialog, credits) shows the window card, the
+# header and the lesson's captions the panel card.
+CARDS = {
+    "window_card": (48, 8),
+    "panel_card": (40, 6),
+}
+# Pixels of flat middle between a card's borders: what stretches.
+CARD_MIDDLE = 4
+
 # name: (width, height, corner radius, frame width, fill, frame); a frame width of 0 draws no frame.
 ROUNDED = {
-    "start_card": (920, 940, 48, 8, CARD, FRAME),
-    "level_completed_card": (980, 1120, 48, 8, CARD, FRAME),
-    "new_recipe_card": (1000, 1300, 48, 8, CARD, FRAME),
-    "header_card": (1040, 430, 40, 6, CARD, FRAME),
     "header_button": (130, 130, 34, 4, BUTTON, FRAME),
     "header_pill": (280, 130, 34, 4, BUTTON, FRAME),
     "badge_disc": (56, 56, 28, 0, WHITE, WHITE),
@@ -33,13 +42,8 @@ ROUNDED = {
     "small_button": (220, 130, 44, 0, WHITE, WHITE),
     "cell_glow": (204, 204, 44, 0, WHITE, WHITE),
     "name_tag": (480, 100, 40, 4, CARD, FRAME),
-    "lesson_card": (940, 200, 40, 6, CARD, FRAME),
-    "dish_card": (1000, 1640, 48, 8, CARD, FRAME),
     "cookbook_cell": (236, 300, 30, 4, CARD, FRAME),
     "toggle_button": (480, 130, 34, 4, BUTTON, FRAME),
-    "settings_card": (980, 1700, 48, 8, CARD, FRAME),
-    "dialog_card": (900, 800, 48, 8, CARD, FRAME),
-    "credits_card": (960, 1400, 48, 8, CARD, FRAME),
     "slider_track": (400, 30, 15, 0, WHITE, WHITE),
     "switch_track": (150, 80, 40, 0, WHITE, WHITE),
     "knob_disc": (72, 72, 36, 0, WHITE, WHITE),
@@ -124,6 +128,9 @@ def write_png(path, width, height, pixel, shape):
 
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else "content/ui"
+    for name, (radius, frame) in CARDS.items():
+        side = 2 * (radius + frame) + CARD_MIDDLE
+        write_png(f"{folder}/{name}.png", side, side, rounded_pixel, (side, side, radius, frame, CARD, FRAME))
     for name, shape in ROUNDED.items():
         write_png(f"{folder}/{name}.png", shape[0], shape[1], rounded_pixel, shape)
     write_png(f"{folder}/check.png", CHECK_SIZE, CHECK_SIZE, check_pixel, None)

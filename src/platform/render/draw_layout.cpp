@@ -7,6 +7,72 @@
 #include <glm/common.hpp>
 
 namespace Platform::DrawLayout {
+namespace {
+
+float FillFraction(const ImageStyle& style) {
+    return std::isfinite(style.fillAmount) ? std::clamp(style.fillAmount, 0.0f, 1.0f) : 0.0f;
+}
+
+// 0 for a negative value or one that is not a number.
+float NotBelowZero(float value) {
+    return value > 0.0f ? value : 0.0f;
+}
+
+// One axis of a sliced image, split into its leading border, middle and trailing border: where the
+// four cuts lie in output pixels, and at which fractions of the texture.
+struct AxisCuts {
+    std::array<float, 4> position{};
+    std::array<float, 4> fraction{};
+};
+
+AxisCuts CutAxis(float start, float length, float lead, float trail, float textureSide, float scale) {
+    lead = NotBelowZero(lead);
+    trail = NotBelowZero(trail);
+    if (lead + trail > textureSide) {
+        const float shrink = textureSide / (lead + trail);
+        lead *= shrink;
+        trail *= shrink;
+    }
+    length = NotBelowZero(length);
+    float leadOut = lead * scale;
+    float trailOut = trail * scale;
+    if (leadOut + trailOut > length) {
+        const float shrink = length / (leadOut + trailOut);
+        leadOut *= shrink;
+        trailOut *= shrink;
+    }
+    return AxisCuts{{start, start + leadOut, start + length - trailOut, start + length},
+                    {0.0f, lead / textureSide, 1.0f - trail / textureSide, 1.0f}};
+}
+
+// Cuts a piece to the part of the image that a fill up to `edge` (an x for horizontal fills, a y for
+// vertical ones) shows; false when nothing of it shows.
+bool CutToFill(ImageQuad& piece, FillMethod fill, float edge) {
+    Rect& place = piece.destination;
+    if (fill == FillMethod::Horizontal) {
+        if (place.x >= edge) {
+            return false;
+        }
+        if (place.x + place.width > edge) {
+            piece.u1 = piece.u0 + (piece.u1 - piece.u0) * (edge - place.x) / place.width;
+            place.width = edge - place.x;
+            piece.whole = false;
+        }
+    } else if (fill == FillMethod::Vertical) {
+        if (place.y >= edge) {
+            return false;
+        }
+        if (place.y + place.height > edge) {
+            // +Y is up: the piece loses its top rows, which are the texture's first.
+            piece.v0 = piece.v1 - (piece.v1 - piece.v0) * (edge - place.y) / place.height;
+            place.height = edge - place.y;
+            piece.whole = false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
 
 float GreyStrength(const ImageStyle& style) {
     return std::isfinite(style.greyscale) ? std::clamp(style.greyscale, 0.0f, 1.0f) : 0.0f;
@@ -17,7 +83,7 @@ ImageQuad FillImage(const Rect& destination, const ImageStyle& style) {
     if (style.fill == FillMethod::None) {
         return quad;
     }
-    const float amount = std::isfinite(style.fillAmount) ? std::clamp(style.fillAmount, 0.0f, 1.0f) : 0.0f;
+    const float amount = FillFraction(style);
     if (amount >= 1.0f) {
         return quad;
     }
@@ -31,6 +97,49 @@ ImageQuad FillImage(const Rect& destination, const ImageStyle& style) {
         quad.v0 = 1.0f - amount;
     }
     return quad;
+}
+
+bool IsSliced(const ImageStyle& style) {
+    const RectOffset& border = style.slice;
+    return border.left > 0.0f || border.right > 0.0f || border.top > 0.0f || border.bottom > 0.0f;
+}
+
+ImagePieces LayoutImage(const Rect& destination, Vector2Int textureSize, const ImageStyle& style) {
+    ImagePieces pieces;
+    if (!IsSliced(style) || textureSize.x <= 0 || textureSize.y <= 0) {
+        pieces.quads[0] = FillImage(destination, style);
+        pieces.count = 1;
+        return pieces;
+    }
+    const float scale = std::isfinite(style.sliceScale) ? NotBelowZero(style.sliceScale) : 0.0f;
+    const RectOffset& border = style.slice;
+    const AxisCuts columns = CutAxis(destination.x, destination.width, border.left, border.right,
+                                     static_cast<float>(textureSize.x), scale);
+    // Rows run bottom-up in output pixels; texture rows top-down.
+    const AxisCuts rows = CutAxis(destination.y, destination.height, border.bottom, border.top,
+                                  static_cast<float>(textureSize.y), scale);
+    const float amount = FillFraction(style);
+    const bool cut = style.fill != FillMethod::None && amount < 1.0f;
+    const float edge = style.fill == FillMethod::Horizontal ? destination.x + destination.width * amount
+                                                            : destination.y + destination.height * amount;
+    for (int row = 2; row >= 0; --row) {
+        for (int column = 0; column < 3; ++column) {
+            ImageQuad piece;
+            piece.destination = Rect::FromMinMax({columns.position[column], rows.position[row]},
+                                                 {columns.position[column + 1], rows.position[row + 1]});
+            piece.u0 = columns.fraction[column];
+            piece.u1 = columns.fraction[column + 1];
+            piece.v0 = 1.0f - rows.fraction[row + 1];
+            piece.v1 = 1.0f - rows.fraction[row];
+            piece.whole = false;
+            if (!(piece.destination.width > 0.0f) || !(piece.destination.height > 0.0f) ||
+                (cut && !CutToFill(piece, style.fill, edge))) {
+                continue;
+            }
+            pieces.quads[pieces.count++] = piece;
+        }
+    }
+    return pieces;
 }
 
 Vector2 PlaceTextBlock(const Rect& box, Vector2 blockSize, const TextStyle& style) {

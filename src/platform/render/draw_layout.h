@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <span>
 
 #include "platform/math/vector.h"
@@ -20,6 +22,13 @@ struct ImageQuad {
     bool whole = true;
 };
 
+// The pieces an image is drawn in, at most nine.
+struct ImagePieces {
+    std::array<ImageQuad, 9> quads{};
+    std::size_t count = 0;
+    std::span<const ImageQuad> View() const { return {quads.data(), count}; }
+};
+
 // Draw-call arithmetic that every backend shares, so that the headless backend culls and counts
 // exactly what the real one draws.
 namespace DrawLayout {
@@ -33,6 +42,15 @@ float GreyStrength(const ImageStyle& style);
 // The part of `destination` an image with this style fills; an empty rectangle when nothing shows.
 // Horizontal fills grow from the left, vertical fills from the bottom.
 ImageQuad FillImage(const Rect& destination, const ImageStyle& style);
+
+// Whether the style slices the picture (any side of its border is wider than 0).
+bool IsSliced(const ImageStyle& style);
+
+// What an image of `textureSize` pixels draws in `destination`: the one quad of FillImage, or for a
+// sliced style its corners, edges and centre (top row first, left to right), those with an area only,
+// cut to the part the fill shows. A border wider than the texture, or than the destination at the
+// style's sliceScale, shrinks its two sides in proportion.
+ImagePieces LayoutImage(const Rect& destination, Vector2Int textureSize, const ImageStyle& style);
 
 // Lower-left corner, in whole output pixels, of a text block of `blockSize` aligned in `box`.
 Vector2 PlaceTextBlock(const Rect& box, Vector2 blockSize, const TextStyle& style);

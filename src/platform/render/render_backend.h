@@ -31,6 +31,11 @@ struct ImageStyle {
     FillMethod fill = FillMethod::None;
     // Fraction 0..1 of the image that is drawn when fill is not None.
     float fillAmount = 1.0f;
+    // A sliced picture: the border, in texture pixels, whose corners keep their size and whose edges
+    // stretch along their side only, while the centre stretches both ways. All zero stretches the whole.
+    RectOffset slice;
+    // Output pixels per texture pixel of the border.
+    float sliceScale = 1.0f;
 };
 
 enum class TextAlignment { Left, Center, Right };

@@ -260,13 +260,19 @@ void SdlRenderBackend::DrawImage(const TextureHandle& texture, const Rect& desti
         return;
     }
     TextureEntry& entry = _textures[texture.id - 1];
+    const ImagePieces pieces = DrawLayout::LayoutImage(destination, {texture.width, texture.height}, style);
+    auto drawPieces = [&](const TexturePlacement& place, float alphaScale) {
+        for (const ImageQuad& piece : pieces.View()) {
+            DrawTexture(place, piece, style.tint, alphaScale);
+        }
+    };
     const float grey = DrawLayout::GreyStrength(style);
     const TexturePlacement* greyPlace = grey > DrawLayout::GREY_EPSILON ? GreyTexture(entry) : nullptr;
     if (greyPlace == nullptr || grey < 1.0f - DrawLayout::GREY_EPSILON) {
-        DrawTexture(entry.colourPlace, quad, style.tint, 1.0f);
+        drawPieces(entry.colourPlace, 1.0f);
     }
     if (greyPlace != nullptr) {
-        DrawTexture(*greyPlace, quad, style.tint, grey < 1.0f - DrawLayout::GREY_EPSILON ? grey : 1.0f);
+        drawPieces(*greyPlace, grey < 1.0f - DrawLayout::GREY_EPSILON ? grey : 1.0f);
     }
     ++_frameState.Stats().images;
 }

@@ -48,7 +48,8 @@ struct SdlRenderSettings {
 // Batching: everything is drawn as textured triangles through SDL_RenderGeometry, collected until the
 // texture changes, the clip changes or the frame ends. Small pictures and text blocks sit on shared
 // atlas pages and plain rectangles and lines use a page's white square, so a screen of them takes a
-// few draw calls; RenderStats::drawCalls counts the calls made.
+// few draw calls; RenderStats::drawCalls counts the calls made. A sliced picture is up to nine quads
+// of its one texture, so a large window card can be a small sprite on a page.
 //
 // Greyscale: a texture gets a grey copy (Rec. 601 luma, alpha kept) the first time it is drawn with
 // greyscale > 0; a strength between 0 and 1 draws the colour image and the grey one over it at that

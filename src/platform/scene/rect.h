@@ -26,4 +26,14 @@ struct Rect {
     friend bool operator==(const Rect& left, const Rect& right) = default;
 };
 
+// Widths on the four sides of a rectangle: a layout's inner margins, a sliced picture's border.
+struct RectOffset {
+    float left = 0.0f;
+    float right = 0.0f;
+    float top = 0.0f;
+    float bottom = 0.0f;
+
+    friend bool operator==(const RectOffset&, const RectOffset&) = default;
+};
+
 }  // namespace Platform

@@ -4,18 +4,9 @@
 
 #include "platform/math/vector.h"
 #include "platform/scene/component.h"
+#include "platform/scene/rect.h"
 
 namespace Platform {
-
-// Inner margins of a layout, in reference units.
-struct RectOffset {
-    float left = 0.0f;
-    float right = 0.0f;
-    float top = 0.0f;
-    float bottom = 0.0f;
-
-    friend bool operator==(const RectOffset&, const RectOffset&) = default;
-};
 
 // Places the active children of its object in a grid: a fixed number of columns, filled left to right
 // and top to bottom from the upper-left corner inside the padding. Each child gets anchors at the
@@ -36,6 +27,7 @@ public:
     int ColumnCount() const { return _columns; }
     // Throws std::invalid_argument below 1.
     void SetColumnCount(int columns);
+    // Inner margins, in reference units.
     const RectOffset& Padding() const { return _padding; }
     void SetPadding(const RectOffset& padding);
     bool FitHeightToContent() const { return _fitHeight; }

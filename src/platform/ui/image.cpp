@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/redraw_mark.h"
+#include "platform/render/draw_layout.h"
 #include "platform/scene/rect_transform.h"
 #include "platform/ui/ui_draw_context.h"
 
@@ -71,6 +72,12 @@ void Image::SetFillAmount(float amount) {
     RedrawMark::Assign(_fillAmount, std::clamp(amount, 0.0f, 1.0f));
 }
 
+void Image::SetSlice(const RectOffset& border) {
+    auto side = [](float width) { return width > 0.0f ? width : 0.0f; };
+    RedrawMark::Assign(
+        _slice, RectOffset{side(border.left), side(border.right), side(border.top), side(border.bottom)});
+}
+
 const TextureHandle& Image::Texture(IRenderBackend& backend) {
     if (_textureBackend != &backend) {
         _textureBackend = &backend;
@@ -100,8 +107,12 @@ void Image::Draw(UiDrawContext& context) {
     style.greyscale = greyscale;
     style.fill = _fill;
     style.fillAmount = _fillAmount;
-    context.backend.DrawImage(texture, _preserveAspect ? FitAspect(destination, texture) : destination,
-                              style);
+    style.slice = _slice;
+    // Like a label's font size, the border follows the canvas and the object's own scale (a window
+    // that pops up scales as a whole).
+    style.sliceScale = context.Scale() * context.worldScaleY;
+    const bool fitted = _preserveAspect && !DrawLayout::IsSliced(style);
+    context.backend.DrawImage(texture, fitted ? FitAspect(destination, texture) : destination, style);
 }
 
 }  // namespace Platform

@@ -13,7 +13,8 @@ namespace Platform {
 
 // A picture in a rectangle: a sprite (a content-relative PNG path), tinted by the colour, drawn through
 // a material (greyscale or not) and optionally filled to a fraction. An image without a sprite is a
-// plain rectangle of its colour.
+// plain rectangle of its colour. A sliced image keeps its sprite's border at the canvas's scale (one
+// sprite pixel per reference unit) and stretches only the rest, so a small sprite frames any rectangle.
 class Image : public CopyableComponent<Image, Graphic> {
 public:
     Image() = default;
@@ -40,6 +41,11 @@ public:
     // Keep the texture's aspect ratio inside the rectangle (centred) instead of stretching it.
     bool PreserveAspect() const { return _preserveAspect; }
     void SetPreserveAspect(bool preserve) { RedrawMark::Assign(_preserveAspect, preserve); }
+    // The sliced border in sprite pixels; all zero (the default) stretches the whole sprite. A sliced
+    // image ignores PreserveAspect; its fill shows the part of the sliced picture it covers.
+    const RectOffset& Slice() const { return _slice; }
+    // Negative sides count as 0.
+    void SetSlice(const RectOffset& border);
 
     void Draw(UiDrawContext& context) override;
 
@@ -51,6 +57,7 @@ private:
     FillMethod _fill = FillMethod::None;
     float _fillAmount = 1.0f;
     bool _preserveAspect = false;
+    RectOffset _slice;
     // The sprite's texture as the backend that drew it last returned it.
     TextureHandle _texture;
     const IRenderBackend* _textureBackend = nullptr;

@@ -1,6 +1,8 @@
 #include "platform/ui/ui_components.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -38,6 +40,24 @@ Enum ReadChoice(ComponentProperties& properties, std::string_view key,
         known += std::string("\"") + name + "\"";
     }
     properties.Fail(key, "is \"" + value + "\"; use one of " + known);
+}
+
+// [left, right, top, bottom], or (when `oneForAll`) one number for every side; nothing for another shape.
+std::optional<RectOffset> ParseSides(const nlohmann::json& value, bool oneForAll) {
+    if (oneForAll && value.is_number()) {
+        const float width = value.get<float>();
+        return RectOffset{width, width, width, width};
+    }
+    if (!value.is_array() || value.size() != 4) {
+        return std::nullopt;
+    }
+    for (const nlohmann::json& side : value) {
+        if (!side.is_number()) {
+            return std::nullopt;
+        }
+    }
+    return RectOffset{value[0].get<float>(), value[1].get<float>(), value[2].get<float>(),
+                      value[3].get<float>()};
 }
 
 void ReadEnabled(Component& component, ComponentProperties& properties) {
@@ -82,6 +102,15 @@ void ReadImage(Image& image, ComponentProperties& properties) {
                              image.Fill()));
     image.SetFillAmount(properties.GetFloat("fillAmount", image.FillAmount()));
     image.SetPreserveAspect(properties.GetBool("preserveAspect", image.PreserveAspect()));
+    if (const nlohmann::json* border = properties.GetJson("sliceBorder")) {
+        const std::optional<RectOffset> sides = ParseSides(*border, true);
+        if (!sides || !(std::min({sides->left, sides->right, sides->top, sides->bottom}) >= 0.0f)) {
+            properties.Fail("sliceBorder",
+                            "expects sprite pixels of 0 or more: one number for every side, or [left, right, "
+                            "top, bottom]");
+        }
+        image.SetSlice(*sides);
+    }
 }
 
 void ReadText(Text& text, ComponentProperties& properties) {
@@ -180,15 +209,11 @@ void ReadGrid(GridLayoutGroup& grid, ComponentProperties& properties) {
     }
     grid.SetColumnCount(columns);
     if (const nlohmann::json* padding = properties.GetJson("padding")) {
-        bool fourNumbers = padding->is_array() && padding->size() == 4;
-        for (std::size_t i = 0; fourNumbers && i < 4; ++i) {
-            fourNumbers = (*padding)[i].is_number();
-        }
-        if (!fourNumbers) {
+        const std::optional<RectOffset> sides = ParseSides(*padding, false);
+        if (!sides) {
             properties.Fail("padding", "expects [left, right, top, bottom]");
         }
-        grid.SetPadding(RectOffset{(*padding)[0].get<float>(), (*padding)[1].get<float>(),
-                                   (*padding)[2].get<float>(), (*padding)[3].get<float>()});
+        grid.SetPadding(*sides);
     }
     grid.SetFitHeightToContent(properties.GetBool("fitHeight", grid.FitHeightToContent()));
     ReadEnabled(grid, properties);

@@ -9,7 +9,8 @@ class ComponentRegistry;
 //                     planeDistance, sortingOrder
 //   CanvasGroup       alpha, blocksRaycasts, interactable
 //   Image             sprite, color, raycastTarget, enabled, fill "none"|"horizontal"|"vertical",
-//                     fillAmount, preserveAspect
+//                     fillAmount, preserveAspect, sliceBorder (sprite pixels: n or [left, right, top,
+//                     bottom])
 //   Text              text, font, fontSize, color, alignment "left"|"center"|"right",
 //                     verticalAlignment "top"|"middle"|"bottom", wrap, raycastTarget, enabled
 //   Button            interactable, targetGraphic (path), normalColor, highlightedColor, pressedColor,

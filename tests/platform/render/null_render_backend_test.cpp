@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/core/log.h"
+#include "platform/render/atlas_packer.h"
 #include "render_test_support.h"
 
 namespace Platform {
@@ -15,6 +16,9 @@ class NullRenderBackendTest : public ::testing::Test {
 protected:
     NullRenderBackendTest() {
         Testing::WritePng(_folder / "wide.png", 7, 3, [](int, int) { return Testing::Rgba{1, 2, 3, 255}; });
+        Testing::WritePng(_folder / "banner.png", AtlasPacker::MAX_PICTURE_SIDE + 1, 2, [](int, int) {
+            return Testing::Rgba{1, 2, 3, 255};
+        });
         std::ofstream(_folder / "fake.png") << "this is not an image at all";
     }
 
@@ -58,7 +62,7 @@ TEST_F(NullRenderBackendTest, UnreadableTexturesAreInvalidWithOneWarningEach) {
 // changes or a large picture (a texture of its own) comes between.
 TEST_F(NullRenderBackendTest, CountsTheDrawCallsOfEachFrameAsTheRealBackendWould) {
     const TextureHandle wide = _backend.LoadTexture((_folder / "wide.png").string());
-    const TextureHandle card = _backend.LoadTexture("ui/start_card.png");
+    const TextureHandle banner = _backend.LoadTexture((_folder / "banner.png").string());
     _backend.BeginFrame(Color{});
     ImageStyle halfGrey;
     halfGrey.greyscale = 0.5f;
@@ -67,9 +71,9 @@ TEST_F(NullRenderBackendTest, CountsTheDrawCallsOfEachFrameAsTheRealBackendWould
     _backend.DrawImage(wide, Rect{0.0f, 0.0f, 10.0f, 10.0f}, ImageStyle{});
     _backend.DrawImage(wide, Rect{0.0f, 0.0f, 10.0f, 10.0f}, halfGrey);  // colour + grey
     _backend.DrawImage(wide, Rect{0.0f, 0.0f, 10.0f, 10.0f}, transparent);
-    _backend.DrawImage(wide, Rect{400.0f, 0.0f, 10.0f, 10.0f}, ImageStyle{});  // off the output
-    _backend.DrawImage(card, Rect{0.0f, 0.0f, 100.0f, 100.0f}, ImageStyle{});  // a texture of its own
-    _backend.DrawImage(card, Rect{0.0f, 0.0f, 100.0f, 100.0f}, halfGrey);      // its colour, then its grey
+    _backend.DrawImage(wide, Rect{400.0f, 0.0f, 10.0f, 10.0f}, ImageStyle{});    // off the output
+    _backend.DrawImage(banner, Rect{0.0f, 0.0f, 100.0f, 100.0f}, ImageStyle{});  // a texture of its own
+    _backend.DrawImage(banner, Rect{0.0f, 0.0f, 100.0f, 100.0f}, halfGrey);      // its colour, then its grey
     _backend.DrawImage(wide, Rect{0.0f, 0.0f, 10.0f, 10.0f}, ImageStyle{});
     _backend.PushClip(Rect{0.0f, 0.0f, 50.0f, 50.0f});
     _backend.FillRect(Rect{60.0f, 60.0f, 10.0f, 10.0f}, Color{});  // outside the clip
@@ -83,7 +87,7 @@ TEST_F(NullRenderBackendTest, CountsTheDrawCallsOfEachFrameAsTheRealBackendWould
     EXPECT_EQ(stats.rects, 1);
     EXPECT_EQ(stats.texts, 1);
     EXPECT_EQ(stats.lines, 1);
-    // page | the card twice | the card's grey | page | page inside the clip | page after it
+    // page | the banner twice | the banner's grey | page | page inside the clip | page after it
     EXPECT_EQ(stats.drawCalls, 6);
     EXPECT_EQ(stats.culled, 3);
     EXPECT_EQ(stats.clipPushes, 1);

@@ -171,6 +171,57 @@ TEST_P(SdlRenderBackendTest, FilledImagesShowOnlyTheFilledPartOfTheTexture) {
     }
 }
 
+// A 12x12 frame sliced 4 pixels in, at 2 output pixels per texture pixel: its corners stay 8 pixels
+// wide where a stretched picture's would be 40; a rectangle smaller than the borders shows the corners
+// only, shrunk; a fill cuts the sliced picture.
+TEST_P(SdlRenderBackendTest, SlicedImagesKeepTheirCornersAndStretchTheRest) {
+    constexpr Rgba GREEN_PIXEL{0, 255, 0, 255};
+    Testing::WritePng(_folder / "frame.png", 12, 12, [&](int x, int row) {
+        const bool rim = x < 4 || x >= 8;
+        const bool band = row < 4 || row >= 8;
+        return rim && band ? RED_PIXEL : (rim || band ? GREEN_PIXEL : BLUE_PIXEL);
+    });
+    const TextureHandle frame = Load("frame.png");
+    ImageStyle style;
+    style.slice = RectOffset{4, 4, 4, 4};
+    style.sliceScale = 2.0f;
+    ImageStyle half = style;
+    half.fill = FillMethod::Horizontal;
+    half.fillAmount = 0.5f;
+    _backend->BeginFrame(WHITE);
+    _backend->DrawImage(frame, Rect{10.0f, 10.0f, 120.0f, 80.0f}, style);
+    _backend->DrawImage(frame, Rect{150.0f, 10.0f, 10.0f, 10.0f}, style);
+    _backend->DrawImage(frame, Rect{150.0f, 100.0f, 40.0f, 40.0f}, half);
+    const PngImage shot = Shot();
+    struct Probe {
+        int x;
+        int y;
+        Rgba colour;
+    };
+    const std::array<Probe, 16> probes{{
+        {13, 13, RED_PIXEL},
+        {126, 86, RED_PIXEL},
+        {13, 86, RED_PIXEL},
+        {126, 13, RED_PIXEL},
+        {30, 13, GREEN_PIXEL},
+        {70, 86, GREEN_PIXEL},
+        {13, 50, GREEN_PIXEL},
+        {126, 30, GREEN_PIXEL},
+        {70, 50, BLUE_PIXEL},
+        {30, 30, BLUE_PIXEL},
+        {152, 12, RED_PIXEL},
+        {157, 17, RED_PIXEL},
+        {152, 102, RED_PIXEL},
+        {165, 120, BLUE_PIXEL},
+        {180, 120, WHITE_PIXEL},
+        {186, 137, WHITE_PIXEL},
+    }};
+    for (const Probe& probe : probes) {
+        EXPECT_TRUE(Near(shot.At(probe.x, probe.y), probe.colour, 8)) << probe.x << "," << probe.y;
+    }
+    EXPECT_EQ(_backend->Stats().drawCalls, 1) << "the nine pieces share one batch";
+}
+
 TEST_P(SdlRenderBackendTest, TintMultipliesAndFadesTheImage) {
     _backend->BeginFrame(WHITE);
     ImageStyle style;
@@ -363,9 +414,12 @@ TEST(SdlRenderBackendKeptFrame, StaysReadableAfterItWasPresented) {
 void DrawSampleScreen(IRenderBackend& backend) {
     const TextureHandle apple = backend.LoadTexture("icons/apple.png");
     const TextureHandle bread = backend.LoadTexture("icons/bread.png");
-    const TextureHandle card = backend.LoadTexture("ui/header_card.png");
+    const TextureHandle card = backend.LoadTexture("ui/panel_card.png");
     ASSERT_TRUE(apple.Valid() && bread.Valid() && card.Valid());
-    backend.DrawImage(card, Rect{0.0f, 160.0f, 240.0f, 78.0f}, ImageStyle{});
+    ImageStyle sliced;
+    sliced.slice = RectOffset{46, 46, 46, 46};
+    sliced.sliceScale = 0.4f;
+    backend.DrawImage(card, Rect{0.0f, 160.0f, 240.0f, 78.0f}, sliced);
     TextStyle label;
     label.size = 18.0f;
     label.color = Color{0.42f, 0.24f, 0.15f, 1.0f};
@@ -419,8 +473,8 @@ TEST(SdlRenderBackendAtlas, DrawsTheSamePixelsAsSeparateTexturesInFewerCalls) {
         }
     }
     EXPECT_EQ(different, 0) << "pixels that differ between the atlas and separate textures";
-    // The card has a texture of its own; the rest shares the page: before the clip, inside it, after it.
-    EXPECT_EQ(atlasCalls, 4);
+    // Everything shares the page: before the clip, inside it, after it.
+    EXPECT_EQ(atlasCalls, 3);
     EXPECT_GT(separateCalls, 3 * atlasCalls);
 
     NullRenderBackend headless(NullRenderSettings{PANTRYLAB_CONTENT_DIR, Vector2Int{240, 240}});

@@ -42,10 +42,10 @@ TEST_F(UiComponentsTest, SceneFilesCreateUiComponentsWithTheirProperties) {
          "components": [{"type": "Canvas", "planeDistance": 50, "sortingOrder": 2, "scaleMode": "matchWidthOrHeight", "match": 1}],
          "children": [
             {"name": "Bar", "components": [{"type": "Image", "color": "#ff0000", "fill": "horizontal", "fillAmount": 0.5,
-                                            "raycastTarget": false, "sprite": "icons/bar.png"}]},
+                                            "raycastTarget": false, "sprite": "icons/bar.png", "sliceBorder": 6}]},
             {"name": "Label", "components": [{"type": "Text", "text": "Cook", "fontSize": 48, "alignment": "center",
                                               "verticalAlignment": "middle", "wrap": false}]},
-            {"name": "Cook", "components": [{"type": "Image"},
+            {"name": "Cook", "components": [{"type": "Image", "sliceBorder": [1, 2, 3, 4]},
                                             {"type": "Button", "interactable": false, "targetGraphic": "Canvas/Bar",
                                              "pressedColor": [0.5, 0.5, 0.5]}]},
             {"name": "List", "components": [{"type": "ScrollRect", "content": "Canvas/List/Grid", "movementType": "clamped",
@@ -69,6 +69,8 @@ TEST_F(UiComponentsTest, SceneFilesCreateUiComponentsWithTheirProperties) {
     EXPECT_FLOAT_EQ(bar.FillAmount(), 0.5f);
     EXPECT_FALSE(bar.RaycastTarget());
     EXPECT_EQ(bar.Sprite(), "icons/bar.png");
+    EXPECT_EQ(bar.Slice(), (RectOffset{6, 6, 6, 6}));
+    EXPECT_EQ(root.Find("Cook")->GetComponent<Image>()->Slice(), (RectOffset{1, 2, 3, 4}));
 
     const Text& label = *root.Find("Label")->GetComponent<Text>();
     EXPECT_EQ(label.GetText(), "Cook");
@@ -133,6 +135,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "Image has no property 'spirte'"},
         BadProperty{"UnknownChoice", R"({"type": "Image", "fill": "radial"})",
                     R"(is "radial"; use one of "none", "horizontal", "vertical")"},
+        BadProperty{"NegativeSliceBorder", R"({"type": "Image", "sliceBorder": [4, 4, -1, 4]})",
+                    "property 'sliceBorder' expects sprite pixels of 0 or more"},
+        BadProperty{"ShortSliceBorder", R"({"type": "Image", "sliceBorder": [4, 4]})",
+                    "one number for every side, or [left, right, top, bottom]"},
         BadProperty{"ZeroColumns", R"({"type": "GridLayoutGroup", "columns": 0})", "at least 1 column"},
         BadProperty{"ShortPadding", R"({"type": "GridLayoutGroup", "padding": [1, 2]})",
                     "[left, right, top, bottom]"},

@@ -180,6 +180,26 @@ TEST_F(UiRendererTest, APlainImageFillsItsFilledPartAndTextScalesWithTheCanvas) 
     EXPECT_FLOAT_EQ(backend.calls[1].size, 20.0f);
 }
 
+// One sprite pixel of the border is one reference unit: it follows the canvas's scale and the card's
+// own (a window that pops up scales as a whole). Keeping the aspect would shrink a wide card: sliced
+// images stretch to their rectangle instead.
+TEST_F(UiRendererTest, ASlicedImageHandsItsBorderOverAtTheCanvasAndObjectScale) {
+    Screen::Scope half(ScreenInfo{{540, 960}, {}, Screen::REFERENCE_DPI});
+    canvas->Refresh();
+    SceneObject& card = AddNode("Card", Rect{-100, -50, 200, 100});
+    card.GetRectTransform()->SetLocalScale(Vector3{1.5f, 1.5f, 1.0f});
+    Image& image = card.AddComponent<Image>();
+    image.SetSprite("ui/card.png");
+    image.SetSlice(RectOffset{10, 20, -5, 40});
+    image.SetPreserveAspect(true);
+
+    Draw();
+    ASSERT_EQ(backend.calls.size(), 1u);
+    EXPECT_EQ(backend.calls[0].style.slice, (RectOffset{10, 20, 0, 40})) << "a negative side counts as 0";
+    EXPECT_FLOAT_EQ(backend.calls[0].style.sliceScale, 0.75f);
+    EXPECT_EQ(backend.calls[0].rect, (Rect{195, 442.5f, 150, 75}));
+}
+
 TEST_F(UiRendererTest, ALineConnectorRunsThroughTheCentresOfItsLiveRectangles) {
     SceneObject& a = AddNode("A", Rect{-110, -10, 20, 20});
     SceneObject& b = AddNode("B", Rect{90, -10, 20, 20});
