@@ -2,15 +2,22 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <vector>
 
 namespace Platform {
 
-// Textured triangles collected for one SDL_RenderGeometry call: quads and strips that sample the same
-// texture are drawn together, in the order they were added. Adding with another texture, or Flush,
-// draws what was collected first. Buffers are kept between frames, so a steady frame does not allocate.
+// Textured triangles collected for as few SDL_RenderGeometry calls as the picture allows: each texture's
+// triangles go into one batch, drawn in the order the batches were opened. A quad or strip may join its
+// texture's open batch although another texture's batch was opened after it, provided it overlaps
+// nothing in those later batches: blending non-overlapping pieces in another order gives the same
+// pixels. Otherwise it opens a new batch. Flush draws every batch. Buffers are kept between frames, so
+// a steady frame does not allocate.
 class GeometryBatch {
 public:
+    // Open batches at most; one more draws them all first.
+    static constexpr std::size_t MAX_OPEN_BATCHES = 8;
+
     // A quad with its corners in output pixels (top-left origin): top-left, top-right, bottom-right,
     // bottom-left, and their texture coordinates in the same order.
     void AddQuad(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_FPoint (&corners)[4],
@@ -19,22 +26,32 @@ public:
     // coordinate and colour.
     void AddStrip(SDL_Renderer* renderer, SDL_Texture* texture, const std::vector<SDL_FPoint>& pairs,
                   SDL_FPoint uv, SDL_Color color);
-    // Draws what was collected; returns whether there was anything (one draw call).
+    // Draws what was collected, one draw call per open batch; returns whether there was anything.
     bool Flush(SDL_Renderer* renderer);
 
-    // The texture of what is collected now (nullptr when nothing or untextured triangles are).
-    const SDL_Texture* Texture() const { return _hasTexture ? _texture : nullptr; }
+    // The texture of the batch opened last (nullptr when nothing is collected): drawing with it next
+    // never needs another batch.
+    const SDL_Texture* Texture() const { return _open > 0 ? _batches[_open - 1].texture : nullptr; }
     // Draw calls made since the counter was last reset (the backend resets it every frame).
     int DrawCalls() const { return _drawCalls; }
     void ResetDrawCalls() { _drawCalls = 0; }
 
 private:
-    void Switch(SDL_Renderer* renderer, SDL_Texture* texture);
+    struct Batch {
+        SDL_Texture* texture = nullptr;
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+        // The bounding box of each piece (quad or strip) in it, to tell what a later piece overlaps.
+        std::vector<SDL_FRect> pieces;
+    };
 
-    SDL_Texture* _texture = nullptr;
-    bool _hasTexture = false;
-    std::vector<SDL_Vertex> _vertices;
-    std::vector<int> _indices;
+    // The batch a piece with `bounds` joins: its texture's open batch when nothing opened later
+    // overlaps it, else a new one (drawing the open ones first when all are taken).
+    Batch& BatchFor(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_FRect& bounds);
+
+    // Batches in use are the first _open; the rest keep their buffers for later frames.
+    std::vector<Batch> _batches;
+    std::size_t _open = 0;
     int _drawCalls = 0;
 };
 

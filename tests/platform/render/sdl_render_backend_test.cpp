@@ -113,6 +113,37 @@ TEST_P(SdlRenderBackendTest, ImagesLandWhereDrawnWithBottomLeftOrigin) {
     EXPECT_EQ(_backend->Stats().images, 1);
 }
 
+// Pictures that overlap nothing drawn between them share their texture's draw call; one that overlaps
+// a later picture of another texture keeps its place above or below it.
+TEST_P(SdlRenderBackendTest, BatchesByTextureWithoutReorderingWhatOverlaps) {
+    Testing::WritePng(_folder / "red.png", 2, 2, [](int, int) { return RED_PIXEL; });
+    Testing::WritePng(_folder / "blue.png", 2, 2, [](int, int) { return BLUE_PIXEL; });
+    const TextureHandle red = Load("red.png");
+    const TextureHandle blue = Load("blue.png");
+    _backend->BeginFrame(WHITE);
+    // Apart, in a row: red, blue, red.
+    for (int i = 0; i < 3; ++i) {
+        _backend->DrawImage(i == 1 ? blue : red, Rect{10.0f + 40.0f * static_cast<float>(i), 10.0f, 30.0f, 30.0f},
+                            ImageStyle{});
+    }
+    // Stacked, each over the last: red, blue, red.
+    for (int i = 0; i < 3; ++i) {
+        _backend->DrawImage(i == 1 ? blue : red, Rect{10.0f + 20.0f * static_cast<float>(i), 80.0f, 40.0f, 40.0f},
+                            ImageStyle{});
+    }
+    const PngImage shot = Shot();
+    EXPECT_TRUE(Near(shot.At(25, 25), RED_PIXEL));
+    EXPECT_TRUE(Near(shot.At(65, 25), BLUE_PIXEL));
+    EXPECT_TRUE(Near(shot.At(105, 25), RED_PIXEL));
+    EXPECT_TRUE(Near(shot.At(20, 100), RED_PIXEL));
+    EXPECT_TRUE(Near(shot.At(40, 100), BLUE_PIXEL)) << "the blue picture lies over the first red one";
+    EXPECT_TRUE(Near(shot.At(60, 100), RED_PIXEL)) << "the last red picture lies over the blue one";
+    if (!GetParam().atlas) {
+        // Red: the row and the first stacked one; blue: both of its pictures; red: the last one.
+        EXPECT_EQ(_backend->Stats().drawCalls, 3);
+    }
+}
+
 TEST_P(SdlRenderBackendTest, GreyscaleBlendsBetweenColourAndLuma) {
     struct Case {
         float greyscale;
