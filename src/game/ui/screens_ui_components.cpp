@@ -49,6 +49,8 @@ void ReadNewRecipeWindow(NewRecipeWindow& window, ComponentProperties& propertie
 void ReadQuestsPanel(QuestsPanel& panel, ComponentProperties& properties) {
     panel.SetLineTemplate(&properties.GetRequiredRef<QuestPanelLine>("lineTemplate"));
     panel.SetLinesRoot(&properties.GetRequiredRef<Platform::Transform>("linesRoot"));
+    panel.SetTouchHeight(properties.GetFloat("touchHeight", panel.TouchHeight()));
+    panel.SetTouchReachBelow(properties.GetFloat("touchReachBelow", panel.TouchReachBelow()));
 }
 
 void ReadGameHeader(GameHeader& header, ComponentProperties& properties) {
