@@ -283,6 +283,7 @@ TEST_P(LayoutTest, EveryTouchTargetIsFingerSizedAndInsideTheSafeArea) {
              {controls.musicOn, "the music switch"},
              {controls.sfxVolume, "the effects slider"},
              {controls.sfxOn, "the effects switch"},
+             {controls.ambienceVolume, "the ambience slider"},
              {controls.largeText, "the large-text switch"},
              {controls.reduceMotion, "the reduce-motion switch"},
              {controls.shareUsageData, "the usage-data switch"},
