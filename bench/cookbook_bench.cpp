@@ -19,6 +19,8 @@ using Bench::MainSceneRun;
 
 // The list moves this fraction of its whole length per frame: about a row every eight frames.
 constexpr float SCROLL_STEP = 1.0f / 600.0f;
+// Frames of the level on screen, untouched, before the cookbook first opens: five seconds.
+constexpr int LOOK_AT_LEVEL_FRAMES = 300;
 
 std::string EveryOtherRecipe() {
     const Game::Settings::GameContent content = Game::Settings::ContentLoader::Load(PANTRYLAB_CONTENT_DIR);
@@ -104,7 +106,8 @@ BENCHMARK(BM_CookbookScrollFrame)
     ->UseRealTime();
 
 // The frame in which the cookbook opens (the window shown, its grid filled and drawn), after it was
-// closed again; the very first opening, which also makes the tiles, is reported as first_open_us.
+// closed again; the very first opening, which also makes the tiles, is reported as first_open_us. It
+// comes after the player looked at the level for a few seconds, in which the pictures load ahead.
 void BM_CookbookOpenFrame(benchmark::State& state) {
     MainSceneRun run(state.range(0) != 0, EveryOtherRecipe());
     if (std::string problem = run.ConfirmStart(); !problem.empty()) {
@@ -115,6 +118,9 @@ void BM_CookbookOpenFrame(benchmark::State& state) {
     if (window == nullptr) {
         state.SkipWithError("the scene has no cookbook");
         return;
+    }
+    for (int frame = 0; frame < LOOK_AT_LEVEL_FRAMES; ++frame) {
+        run.Frame();
     }
     const auto firstStart = std::chrono::steady_clock::now();
     window->Open();

@@ -152,6 +152,7 @@ void GameApplication::BuildProjectScope() {
     project.BindInstance(engine.Templates(), Contracts::TypeOnly);
     project.BindInstance(engine.Registry(), Contracts::TypeOnly);
     project.BindInstance(engine.Metrics(), Contracts::TypeOnly);
+    project.BindInstance(engine.Renderer(), Contracts::TypeOnly);
     project.BindInstance(*_services.preferences, Contracts::TypeOnly);
     project.BindInstance(Require(_services.remoteSettings, "remote settings"), Contracts::TypeOnly);
     project.BindInstance(Require(_services.analytics, "analytics service"), Contracts::TypeOnly);

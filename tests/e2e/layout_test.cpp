@@ -15,6 +15,7 @@
 #include "app/autoplay/screen_reader.h"
 #include "app/game_application.h"
 #include "game/ui/cookbook_window.h"
+#include "game/misc/player_profile.h"
 #include "game/misc/player_settings.h"
 #include "game/ui/cooking_table_view.h"
 #include "game/ui/dish_card.h"
@@ -24,6 +25,7 @@
 #include "game/ui/level_caption_view.h"
 #include "game/ui/level_completed_window.h"
 #include "game/ui/new_recipe_window.h"
+#include "game/ui/quest_panel_line.h"
 #include "game/ui/quests_panel.h"
 #include "game/ui/settings_window.h"
 #include "game/ui/start_game_window.h"
@@ -33,6 +35,7 @@
 #include "platform/storage/storage_test_support.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/grid_layout_group.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/scroll_rect.h"
@@ -90,10 +93,11 @@ protected:
         if (!Shape().safeAreaInsets.empty()) {
             ::setenv(Platform::ScreenMetrics::SAFE_AREA_VARIABLE.data(), Shape().safeAreaInsets.c_str(), 1);
         }
-        if (std::get<1>(GetParam())) {
+        if (std::get<1>(GetParam()) || _levelIndex > 0) {
             auto preferences =
                 Platform::SqlitePreferenceStore::Open(Platform::Paths::PreferenceFile(_dataDir.Path()));
-            preferences->SetInt(Misc::PlayerSettings::LARGE_TEXT_KEY, 1);
+            preferences->SetInt(Misc::PlayerSettings::LARGE_TEXT_KEY, std::get<1>(GetParam()) ? 1 : 0);
+            preferences->SetInt(Misc::PlayerProfile::CURRENT_LEVEL_INDEX_KEY, _levelIndex);
             ASSERT_TRUE(preferences->Flush());
         }
         GameApplicationSettings settings;
@@ -156,6 +160,58 @@ protected:
             << Describe(Platform::Screen::SafeArea());
     }
 
+    // The screen rectangle in which a press reaches the object's graphic: its own grown by the hit margin.
+    Rect HitRectOf(const Platform::SceneObject& object) const {
+        const Rect rect = RectOf(object);
+        const auto* graphic = object.GetComponent<Platform::Graphic>();
+        const Platform::RectTransform* transform = object.GetRectTransform();
+        if (graphic == nullptr || transform == nullptr || transform->GetRect().width <= 0.0f ||
+            transform->GetRect().height <= 0.0f) {
+            return rect;
+        }
+        const float scaleX = rect.width / transform->GetRect().width;
+        const float scaleY = rect.height / transform->GetRect().height;
+        const Platform::RectOffset& margin = graphic->HitMargin();
+        return Rect{rect.x - margin.left * scaleX, rect.y - margin.bottom * scaleY,
+                    rect.width + (margin.left + margin.right) * scaleX,
+                    rect.height + (margin.top + margin.bottom) * scaleY};
+    }
+
+    // Each goal line of the header is a finger-sized tap target inside the safe area, and a press
+    // anywhere in its hit area or on what it draws reaches that line: not a neighbour, nothing drawn over.
+    void ExpectGoalLinesAreFingerSized(std::size_t goals) const {
+        const auto* panel = Screen().Find<Ui::QuestsPanel>();
+        ASSERT_NE(panel, nullptr);
+        const Platform::SceneObject& lines = panel->LinesRoot()->GetSceneObject();
+        std::size_t checked = 0;
+        for (std::size_t i = 0; i < lines.ChildCount(); ++i) {
+            const Platform::SceneObject& line = lines.ChildAt(i);
+            if (!line.IsActiveInHierarchy() || line.GetComponent<Ui::QuestPanelLine>() == nullptr) {
+                continue;
+            }
+            ++checked;
+            const std::string what = "goal line " + std::to_string(i);
+            const Rect hit = HitRectOf(line);
+            EXPECT_GE(Reference(hit.width), MIN_TOUCH_SIDE - PIXEL_SLACK) << what << " is too narrow";
+            EXPECT_GE(Reference(hit.height), MIN_TOUCH_SIDE - PIXEL_SLACK)
+                << what << " is too low: " << Describe(hit) << " (drawn " << Describe(RectOf(line)) << ")";
+            EXPECT_TRUE(Inside(hit, Platform::Screen::SafeArea())) << what << " leaves the safe area";
+            // Up to each edge of the hit area, and of what the line draws.
+            const float inset = 2.0f * PIXEL_SLACK;
+            const Rect drawn = RectOf(line);
+            for (const float y : {hit.y + inset, hit.Center().y, hit.y + hit.height - inset, drawn.y + inset,
+                                  drawn.y + drawn.height - inset}) {
+                for (const float x : {hit.x + inset, hit.Center().x, hit.x + hit.width - inset}) {
+                    const Platform::SceneObject* at = Screen().ObjectAt({x, y});
+                    EXPECT_TRUE(at != nullptr && (at == &line || at->IsDescendantOf(line)))
+                        << "a press at (" << x << ", " << y << ") in the hit area of " << what << " "
+                        << Describe(hit) << " reaches " << (at != nullptr ? at->Path() : "nothing");
+                }
+            }
+        }
+        EXPECT_EQ(checked, goals);
+    }
+
     std::vector<std::pair<const Platform::Button*, std::string>> HeaderButtons() const {
         const auto* header = Screen().Find<Ui::GameHeader>();
         EXPECT_NE(header, nullptr);
@@ -168,6 +224,8 @@ protected:
                 {header->SettingsButton(), "the header's settings button"}};
     }
 
+    // The level the installation is at (0-based), set by a fixture before SetUp.
+    int _levelIndex = 0;
     Platform::Testing::TempDirectory _dataDir;
     std::unique_ptr<GameApplication> _app;
     const Platform::Canvas* _canvas = nullptr;
@@ -225,6 +283,7 @@ TEST_P(LayoutTest, EveryTouchTargetIsFingerSizedAndInsideTheSafeArea) {
              {controls.musicOn, "the music switch"},
              {controls.sfxVolume, "the effects slider"},
              {controls.sfxOn, "the effects switch"},
+             {controls.ambienceVolume, "the ambience slider"},
              {controls.largeText, "the large-text switch"},
              {controls.reduceMotion, "the reduce-motion switch"},
              {controls.shareUsageData, "the usage-data switch"},
@@ -435,16 +494,35 @@ TEST_P(LayoutTest, EveryLabelFitsItsBoxAndNoTwoOfAWindowOverlap) {
     }
 }
 
+// Level 50 has four goals: two rows of lines, whose hit areas share the gap between them.
+class FourGoalLayoutTest : public LayoutTest {
+public:
+    FourGoalLayoutTest() { _levelIndex = 49; }
+};
+
+TEST_P(FourGoalLayoutTest, EveryGoalLineIsAFingerSizedTapTarget) {
+    // The level's start window covers the header until the player goes on.
+    Screen().Find<Ui::StartGameWindow>()->ConfirmButton()->OnClick().Invoke();
+    for (int frame = 0; frame < 120 && Screen().Find<Ui::StartGameWindow>() != nullptr; ++frame) {
+        _app->Run(1);
+    }
+    ASSERT_EQ(Screen().Find<Ui::StartGameWindow>(), nullptr) << "the start window did not close";
+    ExpectGoalLinesAreFingerSized(4);
+}
+
 // The tall phone has a notch at the top and a gesture bar at the bottom.
-INSTANTIATE_TEST_SUITE_P(
-    ScreenShapes, LayoutTest,
+const auto SCREEN_SHAPES =
     ::testing::Combine(::testing::Values(ScreenShape{"phone_9x16", {720, 1280}, ""},
                                          ScreenShape{"tall_phone_9x19_5", {720, 1560}, "88,0,34,0"},
                                          ScreenShape{"tablet_3x4", {960, 1280}, ""}),
-                       ::testing::Bool()),
-    [](const ::testing::TestParamInfo<LayoutCase>& info) {
-        return std::get<0>(info.param).name + (std::get<1>(info.param) ? "_large_text" : "_normal_text");
-    });
+                       ::testing::Bool());
+
+std::string LayoutCaseName(const ::testing::TestParamInfo<LayoutCase>& info) {
+    return std::get<0>(info.param).name + (std::get<1>(info.param) ? "_large_text" : "_normal_text");
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenShapes, LayoutTest, SCREEN_SHAPES, LayoutCaseName);
+INSTANTIATE_TEST_SUITE_P(ScreenShapes, FourGoalLayoutTest, SCREEN_SHAPES, LayoutCaseName);
 
 }  // namespace
 }  // namespace Game::Testing

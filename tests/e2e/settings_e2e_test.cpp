@@ -135,6 +135,7 @@ TEST_F(SettingsE2eTest, ChoicesMadeInTheWindowAreStoredAndAppliedAtTheNextStart)
     EXPECT_TRUE(controls.shareUsageData->IsOn()) << "sharing is on by default";
     DragSlider(*controls.musicVolume, 0.3f);
     DragSlider(*controls.sfxVolume, 0.6f);
+    DragSlider(*controls.ambienceVolume, 0.2f);
     Tap(controls.musicOn->GetSceneObject());
     Tap(controls.largeText->GetSceneObject());
     Tap(controls.reduceMotion->GetSceneObject());
@@ -152,6 +153,7 @@ TEST_F(SettingsE2eTest, ChoicesMadeInTheWindowAreStoredAndAppliedAtTheNextStart)
         auto stored = StoredPreferences();
         EXPECT_NEAR(stored->GetFloat("MusicVolume", -1.0f), 0.3f, 0.051f);
         EXPECT_NEAR(stored->GetFloat("SfxVolume", -1.0f), 0.6f, 0.051f);
+        EXPECT_NEAR(stored->GetFloat("AmbienceVolume", -1.0f), 0.2f, 0.051f);
         EXPECT_EQ(stored->GetInt("MusicMuted", -1), 1);
         EXPECT_EQ(stored->GetInt("SfxMuted", 0), 0) << "the effects were never muted";
         EXPECT_EQ(stored->GetInt("LargeText", -1), 1);
@@ -171,6 +173,7 @@ TEST_F(SettingsE2eTest, ChoicesMadeInTheWindowAreStoredAndAppliedAtTheNextStart)
     EXPECT_TRUE(Platform::DisplayPreferences::ReduceMotion());
     const Ui::SettingsWindow::Controls shown = OpenSettings().GetControls();
     EXPECT_NEAR(shown.musicVolume->Value(), 0.3f, 0.051f);
+    EXPECT_NEAR(shown.ambienceVolume->Value(), 0.2f, 0.051f);
     EXPECT_FALSE(shown.musicOn->IsOn());
     EXPECT_TRUE(shown.sfxOn->IsOn());
     EXPECT_TRUE(shown.largeText->IsOn());

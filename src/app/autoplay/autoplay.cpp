@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 
@@ -184,7 +185,7 @@ void Autoplay::OnFrame() {
         return;
     }
     if (_gestures.Busy()) {
-        _gestures.Step();
+        StepGesture();
         return;
     }
     if (Frames() - _levelStartFrame > _settings.levelFrameBudget) {
@@ -200,7 +201,17 @@ void Autoplay::OnFrame() {
     }
     Decide();
     if (_gestures.Busy()) {
-        _gestures.Step();
+        StepGesture();
+    }
+}
+
+void Autoplay::StepGesture() {
+    _gestures.Step();
+    // The gesture's next step is due in the next frame, and nothing wakes a paced loop for it: each
+    // still frame of a gesture would otherwise sleep up to 0.2 s, so that a swipe resting before its
+    // lift stops the inventory grid dead instead of letting it glide on, as it does on a phone.
+    if (_gestures.Busy()) {
+        _game.Engine().Loop().StayAwake();
     }
 }
 
@@ -595,6 +606,7 @@ void Autoplay::Place(const std::string& id, bool isTool, Ui::CookingTableView& t
         return;
     }
     _scrollAttempts = 0;
+    _closestScroll = std::numeric_limits<float>::max();
 
     std::optional<Platform::Vector2> to;
     const int turn = _gestureTurn++ % 3;
@@ -627,11 +639,6 @@ bool Autoplay::ScrollInto(Ui::ItemCellView& cell, const std::string& id) {
     if (scroll == nullptr) {
         return false;
     }
-    if (++_scrollAttempts > MAX_SCROLL_ATTEMPTS) {
-        Fail("level " + std::to_string(_route->levelNum) + ": scrolling the inventory did not bring " + id +
-             " into reach");
-        return true;
-    }
     Platform::SceneObject& view = scroll->GetSceneObject();
     const std::optional<Platform::Rect> viewport = ScreenReader::ScreenRect(view);
     const std::optional<Platform::Rect> target = ScreenReader::ScreenRect(cell.GetSceneObject());
@@ -639,6 +646,17 @@ bool Autoplay::ScrollInto(Ui::ItemCellView& cell, const std::string& id) {
         return false;
     }
     float rise = viewport->Center().y - target->Center().y;
+    // Only swipes that bring the cell no closer than it has been count against the bot: how far a
+    // swipe carries depends on how long its frames took, so a long grid may take many.
+    if (std::abs(rise) < _closestScroll - 1.0f) {
+        _closestScroll = std::abs(rise);
+        _scrollAttempts = 0;
+    }
+    if (++_scrollAttempts > MAX_SCROLL_ATTEMPTS) {
+        Fail("level " + std::to_string(_route->levelNum) + ": scrolling the inventory did not bring " + id +
+             " into reach");
+        return true;
+    }
     // The grid glides on after a quick swipe (about as far again), so one swipe asks for a third of the
     // viewport at most: the cell then stops inside it instead of shooting past.
     const float most = viewport->height * 0.3f;
@@ -780,6 +798,7 @@ void Autoplay::StartCook(std::size_t cookIndex) {
     _cookIndex = cookIndex;
     _placeAttempts.clear();
     _scrollAttempts = 0;
+    _closestScroll = std::numeric_limits<float>::max();
     _takeAttempts = 0;
     _preview.clear();
     _expectNewRecipeWindow = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -122,6 +123,8 @@ private:
     enum class CookStage { Filling, Cooking, ResultShown, Taking };
 
     void OnFrame();
+    // Feeds the gesture under way its steps for this frame.
+    void StepGesture();
     void Decide();
     bool HandleAd();
     void TapDailyButton();
@@ -182,7 +185,10 @@ private:
     CookStage _stage = CookStage::Filling;
     std::int64_t _stageStartFrame = 0;
     std::map<std::string, int> _placeAttempts;
+    // Swipes in a row that brought the cell to reach no closer, and the closest it has been to the
+    // middle of the grid's viewport.
     int _scrollAttempts = 0;
+    float _closestScroll = std::numeric_limits<float>::max();
     int _takeAttempts = 0;
     std::string _preview;
     bool _expectNewRecipeWindow = false;

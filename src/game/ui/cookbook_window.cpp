@@ -22,6 +22,11 @@ CookbookWindow::CookbookWindow(const CookbookWindow& other)
 
 void CookbookWindow::InjectFrom(const Platform::DiContainer& container) {
     Construct(container.Resolve<RecipeLibrarySystem::Cookbook>(), container.Resolve<Platform::Input>());
+    auto* loop = container.TryResolve<Platform::FrameLoop>();
+    auto* backend = container.TryResolve<Platform::IRenderBackend>();
+    if (loop != nullptr && backend != nullptr) {
+        _iconPreloader = std::make_unique<CookbookIconPreloader>(*_cookbook, *loop, *backend);
+    }
 }
 
 void CookbookWindow::Construct(RecipeLibrarySystem::Cookbook& cookbook, const Platform::Input& input) {

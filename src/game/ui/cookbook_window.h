@@ -1,9 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "game/recipe_library/cookbook.h"
 #include "game/ui/cookbook_grid.h"
+#include "game/ui/cookbook_icon_preloader.h"
 #include "game/ui/dish_card.h"
 #include "game/ui/game_header.h"
 #include "platform/injection/lifecycle.h"
@@ -35,7 +37,8 @@ public:
     // Follows the cookbook's discoveries and the buttons, writes the counters and hides the window.
     // Throws std::logic_error for missing scene data or a second call.
     void Construct(RecipeLibrarySystem::Cookbook& cookbook, const Platform::Input& input);
-    // Construct with the scene's cookbook and the input.
+    // Construct with the scene's cookbook and the input; with the run's frame loop and renderer, the
+    // dishes' pictures are loaded ahead in idle frames.
     void InjectFrom(const Platform::DiContainer& container) override;
 
     // Shows the window in front, its grid at the top, with what is discovered now.
@@ -99,6 +102,8 @@ private:
     // The grid shows an older arrangement (a discovery came while the window was closed).
     bool _stale = true;
     std::vector<Platform::Subscription> _subscriptions;
+    // Loads the dishes' pictures ahead in idle frames; none in a run without a renderer.
+    std::unique_ptr<CookbookIconPreloader> _iconPreloader;
 };
 
 }  // namespace Game::Ui

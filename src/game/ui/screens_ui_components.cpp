@@ -49,6 +49,8 @@ void ReadNewRecipeWindow(NewRecipeWindow& window, ComponentProperties& propertie
 void ReadQuestsPanel(QuestsPanel& panel, ComponentProperties& properties) {
     panel.SetLineTemplate(&properties.GetRequiredRef<QuestPanelLine>("lineTemplate"));
     panel.SetLinesRoot(&properties.GetRequiredRef<Platform::Transform>("linesRoot"));
+    panel.SetTouchHeight(properties.GetFloat("touchHeight", panel.TouchHeight()));
+    panel.SetTouchReachBelow(properties.GetFloat("touchReachBelow", panel.TouchReachBelow()));
 }
 
 void ReadGameHeader(GameHeader& header, ComponentProperties& properties) {
@@ -67,6 +69,7 @@ void ReadSettingsWindow(SettingsWindow& window, ComponentProperties& properties)
     controls.musicOn = &properties.GetRequiredRef<Platform::ToggleSwitch>("musicOn");
     controls.sfxVolume = &properties.GetRequiredRef<Platform::Slider>("sfxVolume");
     controls.sfxOn = &properties.GetRequiredRef<Platform::ToggleSwitch>("sfxOn");
+    controls.ambienceVolume = &properties.GetRequiredRef<Platform::Slider>("ambienceVolume");
     controls.largeText = &properties.GetRequiredRef<Platform::ToggleSwitch>("largeText");
     controls.reduceMotion = &properties.GetRequiredRef<Platform::ToggleSwitch>("reduceMotion");
     controls.shareUsageData = &properties.GetRequiredRef<Platform::ToggleSwitch>("shareUsageData");

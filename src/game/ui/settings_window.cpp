@@ -32,6 +32,7 @@ SettingsWindow::SettingsWindow(const SettingsWindow& other)
       _musicOn(other._musicOn),
       _sfxVolume(other._sfxVolume),
       _sfxOn(other._sfxOn),
+      _ambienceVolume(other._ambienceVolume),
       _largeText(other._largeText),
       _reduceMotion(other._reduceMotion),
       _shareUsageData(other._shareUsageData),
@@ -57,10 +58,10 @@ void SettingsWindow::Construct(Services::SoundVolumeService* volumes, Misc::Play
     if (_playerSettings != nullptr) {
         throw std::logic_error("SettingsWindow: Construct was called twice; inject the window once");
     }
-    if (!_musicVolume || !_musicOn || !_sfxVolume || !_sfxOn || !_largeText || !_reduceMotion ||
-        !_shareUsageData || !_resetButton || !_creditsButton || !_closeButton || !_versionText ||
-        !_mainPage || !_confirmPage || !_confirmResetButton || !_cancelResetButton || !_creditsPage ||
-        !_creditsBackButton) {
+    if (!_musicVolume || !_musicOn || !_sfxVolume || !_sfxOn || !_ambienceVolume || !_largeText ||
+        !_reduceMotion || !_shareUsageData || !_resetButton || !_creditsButton || !_closeButton ||
+        !_versionText || !_mainPage || !_confirmPage || !_confirmResetButton || !_cancelResetButton ||
+        !_creditsPage || !_creditsBackButton) {
         throw std::logic_error(
             "SettingsWindow: scene data is missing; every control and page of the window must be set in "
             "its template");
@@ -87,6 +88,8 @@ void SettingsWindow::Construct(Services::SoundVolumeService* volumes, Misc::Play
     if (_volumes != nullptr) {
         Subscribe(_musicVolume->OnValueChanged([this](float volume) { _volumes->SetMusicVolume(volume); }));
         Subscribe(_sfxVolume->OnValueChanged([this](float volume) { _volumes->SetSfxVolume(volume); }));
+        Subscribe(
+            _ambienceVolume->OnValueChanged([this](float volume) { _volumes->SetAmbienceVolume(volume); }));
         Subscribe(_musicOn->OnValueChanged([this](bool on) { _volumes->SetMusicMuted(!on); }));
         Subscribe(_sfxOn->OnValueChanged([this](bool on) { _volumes->SetSfxMuted(!on); }));
     }
@@ -116,6 +119,7 @@ void SettingsWindow::ShowChoices() {
         const auto shown = [](float volume) { return std::isnan(volume) ? 1.0f : volume; };
         _musicVolume->SetValue(shown(_volumes->MusicVolume().Value()));
         _sfxVolume->SetValue(shown(_volumes->SfxVolume().Value()));
+        _ambienceVolume->SetValue(shown(_volumes->AmbienceVolume().Value()));
         _musicOn->SetIsOn(!_volumes->MusicMuted().Value());
         _sfxOn->SetIsOn(!_volumes->SfxMuted().Value());
     }
@@ -136,6 +140,7 @@ void SettingsWindow::SetControls(const Controls& controls) {
     _musicOn = controls.musicOn;
     _sfxVolume = controls.sfxVolume;
     _sfxOn = controls.sfxOn;
+    _ambienceVolume = controls.ambienceVolume;
     _largeText = controls.largeText;
     _reduceMotion = controls.reduceMotion;
     _shareUsageData = controls.shareUsageData;
@@ -155,9 +160,9 @@ void SettingsWindow::SetPages(const Pages& pages) {
 }
 
 SettingsWindow::Controls SettingsWindow::GetControls() const {
-    return Controls{_musicVolume.Get(),   _musicOn.Get(),      _sfxVolume.Get(),      _sfxOn.Get(),
-                    _largeText.Get(),     _reduceMotion.Get(), _shareUsageData.Get(), _resetButton.Get(),
-                    _creditsButton.Get(), _closeButton.Get(),  _versionText.Get()};
+    return Controls{_musicVolume.Get(),    _musicOn.Get(),       _sfxVolume.Get(),    _sfxOn.Get(),
+                    _ambienceVolume.Get(), _largeText.Get(),     _reduceMotion.Get(), _shareUsageData.Get(),
+                    _resetButton.Get(),    _creditsButton.Get(), _closeButton.Get(),  _versionText.Get()};
 }
 
 SettingsWindow::Pages SettingsWindow::GetPages() const {
@@ -170,6 +175,7 @@ void SettingsWindow::RemapReferences(const Platform::CloneMap& map) {
     map.Remap(_musicOn);
     map.Remap(_sfxVolume);
     map.Remap(_sfxOn);
+    map.Remap(_ambienceVolume);
     map.Remap(_largeText);
     map.Remap(_reduceMotion);
     map.Remap(_shareUsageData);

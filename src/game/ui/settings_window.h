@@ -19,9 +19,9 @@
 namespace Game::Ui {
 
 // The settings window, opened by the header's gear button: music and effects volumes with a sound
-// switch each (on plays, off mutes and keeps the volume), "Large text", "Reduce motion", "Share
-// anonymous usage data", "Reset progress" behind a confirmation, and the credits with the version.
-// Every control shows the stored choice when the window opens and applies a change at once.
+// switch each (on plays, off mutes and keeps the volume), the ambience's volume, "Large text", "Reduce
+// motion", "Share anonymous usage data", "Reset progress" behind a confirmation, and the credits with the
+// version. Every control shows the stored choice when the window opens and applies a change at once.
 class SettingsWindow final : public Platform::CopyableComponent<SettingsWindow>,
                              public Platform::IInjectable {
 public:
@@ -48,6 +48,7 @@ public:
         Platform::ToggleSwitch* musicOn = nullptr;
         Platform::Slider* sfxVolume = nullptr;
         Platform::ToggleSwitch* sfxOn = nullptr;
+        Platform::Slider* ambienceVolume = nullptr;
         Platform::ToggleSwitch* largeText = nullptr;
         Platform::ToggleSwitch* reduceMotion = nullptr;
         Platform::ToggleSwitch* shareUsageData = nullptr;
@@ -82,6 +83,7 @@ private:
     Platform::ObjectRef<Platform::ToggleSwitch> _musicOn;
     Platform::ObjectRef<Platform::Slider> _sfxVolume;
     Platform::ObjectRef<Platform::ToggleSwitch> _sfxOn;
+    Platform::ObjectRef<Platform::Slider> _ambienceVolume;
     Platform::ObjectRef<Platform::ToggleSwitch> _largeText;
     Platform::ObjectRef<Platform::ToggleSwitch> _reduceMotion;
     Platform::ObjectRef<Platform::ToggleSwitch> _shareUsageData;

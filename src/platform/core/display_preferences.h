@@ -18,13 +18,15 @@ public:
     static float TextScale() { return _textScale; }
     static void SetTextScale(float scale);
 
-    // Tweens and particles take REDUCED_MOTION_TIME_SCALE of their time while this is on.
+    // Tweens, particles and animation clips take REDUCED_MOTION_TIME_SCALE of their time while this is on.
     static bool ReduceMotion() { return _reduceMotion; }
     static void SetReduceMotion(bool reduce) { _reduceMotion = reduce; }
     // The time a motion of `seconds` takes under the current preference.
     static float MotionTime(float seconds) {
         return _reduceMotion ? seconds * REDUCED_MOTION_TIME_SCALE : seconds;
     }
+    // How many times faster than authored a motion that starts now plays (an animation clip's clock).
+    static float MotionPace() { return _reduceMotion ? 1.0f / REDUCED_MOTION_TIME_SCALE : 1.0f; }
 
     // Back to normal text and full motion.
     static void Reset();

@@ -80,6 +80,7 @@ void FrameLoop::RunPhase(FramePhase phase) {
 
 void FrameLoop::RunFrame(float unscaledDelta, double realtime) {
     _frameIdle = false;
+    _stayAwake = false;
     _clock.BeginFrame(unscaledDelta, realtime);
     _mainThreadQueue.Drain();
     RunPhase(FramePhase::Input);
@@ -94,7 +95,7 @@ void FrameLoop::RunFrame(float unscaledDelta, double realtime) {
 }
 
 double FrameLoop::IdleSeconds() {
-    if (!_frameIdle || _quitRequested || !_mainThreadQueue.Empty()) {
+    if (!_frameIdle || _stayAwake || _quitRequested || !_mainThreadQueue.Empty()) {
         return 0.0;
     }
     return _scheduler.SecondsUntilDue(MAX_IDLE_WAIT);

@@ -79,6 +79,9 @@ public:
     // passed; a fixed-step loop runs on as before.
     void MarkFrameIdle() { _frameIdle = true; }
     bool FrameIdle() const { return _frameIdle; }
+    // Keeps the current frame, idle or not, from being followed by an idle sleep: for input that the
+    // window's events do not bring (a scripted finger), whose next step is due in the next frame.
+    void StayAwake() { _stayAwake = true; }
     // How an idle loop waits: for at most the given seconds, returning early when input arrives. An
     // empty function (the default) sleeps the whole time.
     void SetIdleWait(std::function<void(double seconds)> wait) { _idleWait = std::move(wait); }
@@ -127,6 +130,7 @@ private:
     bool _hooksRemoved = false;
     bool _quitRequested = false;
     bool _frameIdle = false;
+    bool _stayAwake = false;
     std::function<void(double)> _idleWait;
 };
 

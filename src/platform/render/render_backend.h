@@ -68,6 +68,10 @@ public:
     // as it is). A missing or unreadable file logs one warning and returns an invalid handle.
     virtual TextureHandle LoadTexture(std::string_view path) = 0;
 
+    // Makes ahead the grey copy that the first draw of the texture with greyscale > 0 would make, so
+    // that drawing it grey later loads nothing. A backend that keeps no copies does nothing.
+    virtual void PrepareGreyCopy(const TextureHandle& /*texture*/) {}
+
     virtual void BeginFrame(const Color& clear) = 0;
     virtual void DrawImage(const TextureHandle& texture, const Rect& destination,
                            const ImageStyle& style) = 0;

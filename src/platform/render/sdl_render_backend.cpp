@@ -153,6 +153,12 @@ TextureHandle SdlRenderBackend::LoadTexture(std::string_view path) {
     return handle;
 }
 
+void SdlRenderBackend::PrepareGreyCopy(const TextureHandle& texture) {
+    if (texture.Valid() && texture.id <= _textures.size()) {
+        GreyTexture(_textures[texture.id - 1]);
+    }
+}
+
 const TexturePlacement* SdlRenderBackend::GreyTexture(TextureEntry& entry) {
     if (entry.hasGrey || entry.greyFailed) {
         return entry.hasGrey ? &entry.greyPlace : nullptr;

@@ -66,6 +66,7 @@ public:
 
     Vector2Int OutputSize() const override;
     TextureHandle LoadTexture(std::string_view path) override;
+    void PrepareGreyCopy(const TextureHandle& texture) override;
     void BeginFrame(const Color& clear) override;
     void DrawImage(const TextureHandle& texture, const Rect& destination, const ImageStyle& style) override;
     void FillRect(const Rect& destination, const Color& color) override;

@@ -26,7 +26,8 @@ struct Rect {
     friend bool operator==(const Rect& left, const Rect& right) = default;
 };
 
-// Widths on the four sides of a rectangle: a layout's inner margins, a sliced picture's border.
+// Widths on the four sides of a rectangle: a layout's inner margins, a sliced picture's border, a hit
+// area's extra room.
 struct RectOffset {
     float left = 0.0f;
     float right = 0.0f;

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/core/display_preferences.h"
 #include "platform/core/log.h"
 #include "platform/core/redraw_mark.h"
 #include "platform/scene/scene_object.h"
@@ -127,6 +128,7 @@ void Animator::Play(const AnimationClip& clip) {
     }
     _playing = &clip;
     _time = 0.0f;
+    _pace = DisplayPreferences::MotionPace();
     // The first values show in the frame of the trigger, before anything is drawn.
     Apply(0.0f);
     NotifyBehavioursOf(clip, [&](AnimatorStateBehaviour& behaviour) { behaviour.OnStateEnter(*this, clip); });
@@ -164,7 +166,7 @@ void Animator::Update(float deltaTime) {
         return;
     }
     RedrawMark::Set();
-    _time += deltaTime;
+    _time += deltaTime * _pace;
     if (_time >= _playing->duration) {
         Apply(_playing->duration);
         Stop();

@@ -17,8 +17,10 @@ namespace Platform {
 
 // Plays short authored animations on its object and its descendants: a trigger starts the clip of the
 // same name from its beginning (replacing one that plays), the clip's values are applied every frame,
-// and its last values stay when it ends. Triggers set while the animator is not active and enabled are
-// dropped; disabling it during a clip jumps to the clip's end, so nothing is left half-scaled.
+// and its last values stay when it ends. Under "Reduce motion" a clip started then plays in a quarter
+// of its time, as tweens do (DisplayPreferences::MotionPace). Triggers set while the animator is not
+// active and enabled are dropped; disabling it during a clip jumps to the clip's end, so nothing is left
+// half-scaled.
 // State behaviours attached to a clip hear of its start, its frames and its end; injecting the
 // animator's object injects them too.
 class Animator : public CopyableComponent<Animator>, public IInjectable {
@@ -44,7 +46,7 @@ public:
     bool IsPlaying() const { return _playing != nullptr; }
     // The clip that plays, or nullptr.
     const AnimationClip* PlayingClip() const { return _playing; }
-    // Seconds into the playing clip.
+    // Seconds into the playing clip, on the clip's own authored timeline.
     float ClipTime() const { return _time; }
 
     // Attaches `behaviour` to the clip named `clipName`; throws std::invalid_argument when no clip has
@@ -78,6 +80,8 @@ private:
     std::vector<AttachedBehaviour> _behaviours;
     const AnimationClip* _playing = nullptr;
     float _time = 0.0f;
+    // Clip seconds per frame second, fixed when the clip starts.
+    float _pace = 1.0f;
     // The transform of each track of the playing clip, found when it started.
     std::vector<ObjectRef<Transform>> _targets;
 };

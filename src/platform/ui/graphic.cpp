@@ -1,5 +1,6 @@
 #include "platform/ui/graphic.h"
 
+#include "platform/scene/rect_transform.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/canvas.h"
 
@@ -23,7 +24,20 @@ Canvas* Graphic::GetCanvas() const {
 }
 
 bool Graphic::IsRaycastHit(const Vector2& worldPoint, const Rect& worldRect) const {
-    return GetRectTransform() != nullptr && worldRect.Contains(worldPoint);
+    const RectTransform* transform = GetRectTransform();
+    if (transform == nullptr) {
+        return false;
+    }
+    if (_hitMargin == RectOffset{}) {
+        return worldRect.Contains(worldPoint);
+    }
+    const Rect local = transform->GetRect();
+    const float scaleX = local.width > 0.0f ? worldRect.width / local.width : 1.0f;
+    const float scaleY = local.height > 0.0f ? worldRect.height / local.height : 1.0f;
+    const Rect grown{worldRect.x - _hitMargin.left * scaleX, worldRect.y - _hitMargin.bottom * scaleY,
+                     worldRect.width + (_hitMargin.left + _hitMargin.right) * scaleX,
+                     worldRect.height + (_hitMargin.top + _hitMargin.bottom) * scaleY};
+    return grown.Contains(worldPoint);
 }
 
 }  // namespace Platform

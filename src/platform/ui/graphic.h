@@ -29,6 +29,11 @@ public:
     const Color& StateTint() const { return _stateTint; }
     void SetStateTint(const Color& tint) { RedrawMark::Assign(_stateTint, tint); }
 
+    // Extra room on each side of the object's rectangle in which the graphic is hit too, in the
+    // object's own units: a finger-sized target for something drawn smaller. Drawing is unchanged.
+    const RectOffset& HitMargin() const { return _hitMargin; }
+    void SetHitMargin(const RectOffset& margin) { _hitMargin = margin; }
+
     // The colour as drawn: colour times state tint, alpha times the inherited opacity.
     Color DrawColor(float inheritedAlpha) const;
     // The object's rectangle transform; nullptr for an object with a plain one (not drawn, not hit).
@@ -37,7 +42,7 @@ public:
     Canvas* GetCanvas() const;
 
     // Whether a world-space x/y point lies on the graphic, given the world box of its object's
-    // rectangle; the box itself by default.
+    // rectangle; the box grown by the hit margin by default.
     virtual bool IsRaycastHit(const Vector2& worldPoint, const Rect& worldRect) const;
     // Draws the graphic; the renderer calls it for active, enabled graphics in hierarchy order.
     virtual void Draw(UiDrawContext& context) = 0;
@@ -49,6 +54,7 @@ protected:
 private:
     Color _color{1.0f, 1.0f, 1.0f, 1.0f};
     Color _stateTint{1.0f, 1.0f, 1.0f, 1.0f};
+    RectOffset _hitMargin;
     bool _raycastTarget = true;
 };
 

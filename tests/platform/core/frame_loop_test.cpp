@@ -122,6 +122,19 @@ TEST(FrameLoop, AnIdleFrameSleepsUntilTheNextDueTimer) {
     idle = false;
     loop.Run(3, false);
     EXPECT_TRUE(waits.empty()) << "frames that drew keep the frame rate";
+
+    // A scripted finger whose next step is due keeps the idle frames of its gesture awake, and only
+    // those.
+    idle = true;
+    int stepsLeft = 2;
+    FrameHook finger = loop.Add(FramePhase::Input, [&](float) {
+        if (stepsLeft > 0) {
+            --stepsLeft;
+            loop.StayAwake();
+        }
+    });
+    loop.Run(4, false);
+    EXPECT_EQ(waits.size(), 1u) << "the frame after the gesture sleeps again";
 }
 
 TEST(Scheduler, SaysHowLongTheGameCanGoWithoutAFrame) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/display_preferences.h"
 #include "platform/core/log.h"
 #include "ui_test_support.h"
 
@@ -65,6 +66,26 @@ TEST_F(AnimatorTest, TriggersOfAnInactiveAnimatorAreDroppedAndDisablingJumpsToTh
     Frame(0.05f);
     cell->SetActive(false);
     EXPECT_FLOAT_EQ(IconScale(), 1.0f) << "a hidden cell is not left half-grown";
+}
+
+TEST_F(AnimatorTest, UnderReducedMotionAClipPlaysInAQuarterOfItsTimeAndEndsOnItsLastValue) {
+    struct Restore {
+        ~Restore() { DisplayPreferences::Reset(); }
+    } restore;
+    DisplayPreferences::SetReduceMotion(true);
+    animator->SetTrigger(APPEAR_ID);
+    EXPECT_FLOAT_EQ(IconScale(), 0.6f) << "the first key still shows at once";
+    Frame(0.025f);
+    EXPECT_FLOAT_EQ(IconScale(), 0.9f) << "0.025 s is 0.1 s of the clip";
+    EXPECT_FLOAT_EQ(animator->ClipTime(), 0.1f);
+    Frame(0.05f);
+    EXPECT_FALSE(animator->IsPlaying()) << "the 0.3 s clip is over in 0.075 s";
+    EXPECT_FLOAT_EQ(IconScale(), 1.0f);
+
+    DisplayPreferences::SetReduceMotion(false);
+    animator->SetTrigger(APPEAR_ID);
+    Frame(0.1f);
+    EXPECT_FLOAT_EQ(IconScale(), 0.9f) << "full motion again for the next clip";
 }
 
 TEST_F(AnimatorTest, AnUnknownTriggerOrPathLogsAndChangesNothing) {
