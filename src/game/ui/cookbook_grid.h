@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include <cstddef>
 #include <span>
 #include <vector>
@@ -52,6 +54,8 @@ public:
     Platform::ScrollRect* Scroll() const { return _scroll.Get(); }
     void SetScroll(Platform::ScrollRect* scroll) { _scroll = scroll; }
     int Columns() const { return _columns; }
+    // Dishes a screenful of the grid shows, with the row beyond each end (0 before its layout is known).
+    std::size_t TilesNeeded() const { return RowsNeeded() * static_cast<std::size_t>(std::max(_columns, 0)); }
     // Throws std::invalid_argument below 1.
     void SetColumns(int columns);
     Platform::Vector2 CellSize() const { return _cellSize; }

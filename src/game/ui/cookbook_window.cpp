@@ -25,7 +25,7 @@ void CookbookWindow::InjectFrom(const Platform::DiContainer& container) {
     auto* loop = container.TryResolve<Platform::FrameLoop>();
     auto* backend = container.TryResolve<Platform::IRenderBackend>();
     if (loop != nullptr && backend != nullptr) {
-        _iconPreloader = std::make_unique<CookbookIconPreloader>(*_cookbook, *loop, *backend);
+        _iconPreloader = std::make_unique<CookbookIconPreloader>(*_cookbook, *_grid.Get(), *loop, *backend);
     }
 }
 
