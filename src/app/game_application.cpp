@@ -1,5 +1,6 @@
 #include "app/game_application.h"
 
+#include <future>
 #include <stdexcept>
 #include <utility>
 
@@ -10,13 +11,14 @@
 #include "game/misc/player_profile.h"
 #include "game/misc/progress_reset.h"
 #include "game/settings/level_planner.h"
+#include "game/ui/cookbook_ui_components.h"
 #include "game/ui/cooking_table_ui_components.h"
 #include "game/ui/inventory_ui_components.h"
-#include "game/ui/cookbook_ui_components.h"
 #include "game/ui/screens_ui_components.h"
 #include "game/ui/support/save_warning_notice.h"
 #include "game/ui/support/ui_support_components.h"
 #include "platform/core/log.h"
+#include "platform/core/threads.h"
 #include "platform/math/global_random.h"
 #include "platform/scene/scene.h"
 #include "platform/services/ad_network/ad_overlay_presenter.h"
@@ -54,17 +56,36 @@ Platform::EngineSettings EngineSettingsOf(const GameApplicationSettings& setting
     return engine;
 }
 
+// What the game reads from its content folder before its scopes can be built.
+struct ContentFiles {
+    std::unique_ptr<Settings::GameContent> content;
+    std::unique_ptr<Remote::RemoteConfigLibrary> remoteRecords;
+};
+
+ContentFiles ReadContentFiles(const std::filesystem::path& contentDir) {
+    ContentFiles files;
+    files.content = std::make_unique<Settings::GameContent>(Settings::ContentLoader::Load(contentDir));
+    files.remoteRecords =
+        std::make_unique<Remote::RemoteConfigLibrary>(Remote::RemoteConfigLibrary::Load(contentDir));
+    return files;
+}
+
 }  // namespace
 
 GameApplication::GameApplication(GameApplicationSettings settings, const ServiceFactory& makeServices)
-    : _settings(std::move(settings)),
-      _content(std::make_unique<Settings::GameContent>(Settings::ContentLoader::Load(_settings.contentDir))),
-      _remoteRecords(std::make_unique<Remote::RemoteConfigLibrary>(
-          Remote::RemoteConfigLibrary::Load(_settings.contentDir))) {
+    : _settings(std::move(settings)) {
     if (_settings.seed) {
         Platform::GlobalRandom::SetSeed(*_settings.seed);
     }
+    // Opening the window's renderer keeps the game thread waiting on the GL driver for most of the time
+    // before the first frame; the content is read meanwhile, on a thread of its own where there is one.
+    std::future<ContentFiles> reading =
+        std::async(Platform::HAS_WORKER_THREADS ? std::launch::async : std::launch::deferred,
+                   ReadContentFiles, _settings.contentDir);
     _engine = std::make_unique<Platform::Engine>(EngineSettingsOf(_settings));
+    ContentFiles files = reading.get();
+    _content = std::move(files.content);
+    _remoteRecords = std::move(files.remoteRecords);
     try {
         _services = makeServices(*_engine);
         Platform::IPreferenceStore& preferences = Require(_services.preferences, "preference store");

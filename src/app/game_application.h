@@ -88,8 +88,8 @@ public:
 
     using ServiceFactory = std::function<GameServices(Platform::Engine&)>;
 
-    // Loads the content, opens the engine and the services (made by `makeServices` once the engine
-    // exists), builds the project scope and loads the start scene. Throws Settings::ContentError for
+    // Loads the content while the engine opens, then opens the services (made by `makeServices` once the
+    // engine exists), builds the project scope and loads the start scene. Throws Settings::ContentError for
     // bad content, SceneFileError for a broken scene file, the services' errors for bad settings or
     // an unusable data folder.
     GameApplication(GameApplicationSettings settings, const ServiceFactory& makeServices);

@@ -72,6 +72,10 @@ TEST_P(FullDeviceTest, PlayGoesOnTheWarningShowsOnceAndEverythingIsSavedWhenRoom
     installation.Launch();
     ASSERT_TRUE(installation.PlayLevels(1, LEVEL_FRAMES)) << installation.progress.str();
     ASSERT_TRUE(installation.Close());
+    // Closing leaves the store's log for the next start, where it would take the first saves in the
+    // room it holds; copied into the file, it gives that room back to the device, which then fills up.
+    Platform::Testing::RawDatabase(Platform::Paths::PreferenceFile(installation.dataPath))
+        .Exec("PRAGMA wal_checkpoint(TRUNCATE)");
 
     // The device is already full when the game starts, and stays full for a level.
     device.Fill();

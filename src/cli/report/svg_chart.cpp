@@ -1,7 +1,5 @@
 #include "cli/report/svg_chart.h"
 
-#include <plplot.h>
-
 #include <unistd.h>
 #include <algorithm>
 #include <cmath>
@@ -10,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "cli/report/plplot_library.h"
 
 namespace {
 
@@ -51,23 +51,24 @@ std::string Render(const ChartSpec& spec, Draw draw) {
         throw std::runtime_error("report: cannot make a temporary file for a chart");
     }
     close(descriptor);
-    plsdev("svg");
-    plsfnam(name);
-    plspage(0.0, 0.0, WIDTH, HEIGHT, 0, 0);
-    plscolbg(255, 255, 255);
-    plscol0(1, 40, 40, 40);      // axes and labels
-    plscol0(15, 200, 200, 200);  // grid
-    plinit();
-    plfontld(1);
-    plschr(0.0, 0.8);
-    pladv(0);
-    plvpor(0.09, 0.97, 0.22, 0.88);
+    const PlplotLibrary& pl = PlplotLibrary::Get();
+    pl.sdev("svg");
+    pl.sfnam(name);
+    pl.spage(0.0, 0.0, WIDTH, HEIGHT, 0, 0);
+    pl.scolbg(255, 255, 255);
+    pl.scol0(1, 40, 40, 40);      // axes and labels
+    pl.scol0(15, 200, 200, 200);  // grid
+    pl.init();
+    pl.fontld(1);
+    pl.schr(0.0, 0.8);
+    pl.adv(0);
+    pl.vpor(0.09, 0.97, 0.22, 0.88);
     const double count = static_cast<double>(std::max<std::size_t>(spec.categories.size(), 1));
-    plwind(0.0, count, 0.0, Highest(spec));
-    plcol0(15);
-    plbox("", 0.0, 0, "g", 0.0, 0);
-    plcol0(1);
-    plbox("bc", 0.0, 0, "bcnstv", 0.0, 0);
+    pl.wind(0.0, count, 0.0, Highest(spec));
+    pl.col0(15);
+    pl.box("", 0.0, 0, "g", 0.0, 0);
+    pl.col0(1);
+    pl.box("bc", 0.0, 0, "bcnstv", 0.0, 0);
     // Category labels under the axis, thinned out when there are many.
     std::size_t longest = 1;
     for (const std::string& label : spec.categories) {
@@ -77,23 +78,23 @@ std::string Render(const ChartSpec& spec, Draw draw) {
     const std::size_t step = std::max<std::size_t>(
         1, (spec.categories.size() * (longest + 2) + CHARACTERS_ACROSS - 1) / CHARACTERS_ACROSS);
     for (std::size_t i = 0; i < spec.categories.size(); i += step) {
-        plmtex("b", 1.2, (static_cast<double>(i) + 0.5) / count, 0.5, spec.categories[i].c_str());
+        pl.mtex("b", 1.2, (static_cast<double>(i) + 0.5) / count, 0.5, spec.categories[i].c_str());
     }
-    pllab(spec.xLabel.c_str(), spec.yLabel.c_str(), "");
+    pl.lab(spec.xLabel.c_str(), spec.yLabel.c_str(), "");
     draw();
     // The legend: a swatch and the name of each series, above the plot.
     double x = 0.45;
     for (std::size_t s = 0; s < spec.series.size(); ++s) {
         const Rgb colour = ParseColour(spec.series[s].colour);
-        plscol0(2, static_cast<int>(colour.red), static_cast<int>(colour.green),
+        pl.scol0(2, static_cast<int>(colour.red), static_cast<int>(colour.green),
                 static_cast<int>(colour.blue));
-        plcol0(2);
-        plmtex("t", 0.8, x, 0.0, "#(851)");
-        plcol0(1);
-        plmtex("t", 0.8, x + 0.02, 0.0, spec.series[s].name.c_str());
+        pl.col0(2);
+        pl.mtex("t", 0.8, x, 0.0, "#(851)");
+        pl.col0(1);
+        pl.mtex("t", 0.8, x + 0.02, 0.0, spec.series[s].name.c_str());
         x += 0.03 + 0.012 * static_cast<double>(spec.series[s].name.size());
     }
-    plend();
+    pl.end();
     std::ifstream in(name);
     std::stringstream text;
     text << in.rdbuf();
@@ -110,14 +111,15 @@ std::string Render(const ChartSpec& spec, Draw draw) {
 
 std::string SvgChart::Bars(const ChartSpec& spec) {
     return Render(spec, [&spec] {
+        const PlplotLibrary& pl = PlplotLibrary::Get();
         const double groupWidth = 0.8;
         const double barWidth =
             groupWidth / static_cast<double>(std::max<std::size_t>(spec.series.size(), 1));
         for (std::size_t s = 0; s < spec.series.size(); ++s) {
             const Rgb colour = ParseColour(spec.series[s].colour);
-            plscol0(2, static_cast<int>(colour.red), static_cast<int>(colour.green),
+            pl.scol0(2, static_cast<int>(colour.red), static_cast<int>(colour.green),
                     static_cast<int>(colour.blue));
-            plcol0(2);
+            pl.col0(2);
             const std::vector<double>& values = spec.series[s].values;
             for (std::size_t i = 0; i < values.size() && i < spec.categories.size(); ++i) {
                 if (!std::isfinite(values[i])) {
@@ -126,7 +128,7 @@ std::string SvgChart::Bars(const ChartSpec& spec) {
                 const double left = static_cast<double>(i) + 0.1 + barWidth * static_cast<double>(s);
                 double xs[4] = {left, left, left + barWidth, left + barWidth};
                 double ys[4] = {0.0, values[i], values[i], 0.0};
-                plfill(4, xs, ys);
+                pl.fill(4, xs, ys);
             }
         }
     });
@@ -134,19 +136,20 @@ std::string SvgChart::Bars(const ChartSpec& spec) {
 
 std::string SvgChart::Lines(const ChartSpec& spec) {
     return Render(spec, [&spec] {
+        const PlplotLibrary& pl = PlplotLibrary::Get();
         for (std::size_t s = 0; s < spec.series.size(); ++s) {
             const Rgb colour = ParseColour(spec.series[s].colour);
-            plscol0(2, static_cast<int>(colour.red), static_cast<int>(colour.green),
+            pl.scol0(2, static_cast<int>(colour.red), static_cast<int>(colour.green),
                     static_cast<int>(colour.blue));
-            plcol0(2);
-            plwidth(2.0);
+            pl.col0(2);
+            pl.width(2.0);
             std::vector<double> xs;
             std::vector<double> ys;
             const std::vector<double>& values = spec.series[s].values;
             const auto flush = [&] {
                 if (!xs.empty()) {
-                    plline(static_cast<int>(xs.size()), xs.data(), ys.data());
-                    plpoin(static_cast<int>(xs.size()), xs.data(), ys.data(), 17);
+                    pl.line(static_cast<int>(xs.size()), xs.data(), ys.data());
+                    pl.poin(static_cast<int>(xs.size()), xs.data(), ys.data(), 17);
                 }
                 xs.clear();
                 ys.clear();
@@ -160,7 +163,7 @@ std::string SvgChart::Lines(const ChartSpec& spec) {
                 ys.push_back(values[i]);
             }
             flush();
-            plwidth(1.0);
+            pl.width(1.0);
         }
     });
 }

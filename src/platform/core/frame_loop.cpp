@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -152,9 +153,11 @@ void FrameLoop::Run(std::optional<std::int64_t> maxFrames, bool fixedStep) {
 
 void FrameLoop::Run(std::optional<std::int64_t> maxFrames, bool fixedStep) {
     Pacer pacer(*this, maxFrames, fixedStep);
+    _nextFrameAtOnce = false;
     while (pacer.RunFrame()) {
         // The last frame ends the run at once: pacing it would only delay the shut-down.
-        if (!pacer.Over() && !fixedStep && _clock.TargetFrameRate() > 0) {
+        const bool atOnce = std::exchange(_nextFrameAtOnce, false);
+        if (!pacer.Over() && !fixedStep && !atOnce && _clock.TargetFrameRate() > 0) {
             auto frameLength = std::chrono::duration<double>(1.0 / _clock.TargetFrameRate());
             const SteadyClock::time_point frameEnd =
                 pacer.FrameStart() + std::chrono::duration_cast<SteadyClock::duration>(frameLength);

@@ -85,6 +85,9 @@ public:
     // How an idle loop waits: for at most the given seconds, returning early when input arrives. An
     // empty function (the default) sleeps the whole time.
     void SetIdleWait(std::function<void(double seconds)> wait) { _idleWait = std::move(wait); }
+    // Starts the next frame as soon as this one ends, without waiting for its time (a paced loop; a
+    // newly loaded scene is then shown at once).
+    void StartNextFrameAtOnce() { _nextFrameAtOnce = true; }
 
     void Quit() { _quitRequested = true; }
     bool QuitRequested() const { return _quitRequested; }
@@ -131,6 +134,7 @@ private:
     bool _quitRequested = false;
     bool _frameIdle = false;
     bool _stayAwake = false;
+    bool _nextFrameAtOnce = false;
     std::function<void(double)> _idleWait;
 };
 

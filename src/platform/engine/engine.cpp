@@ -76,6 +76,8 @@ Engine::Engine(EngineSettings settings)
     _lateUpdate = _loop.Add(FramePhase::LateUpdate, [this](float delta) { _scenes.LateUpdate(delta); });
     _render = _loop.Add(FramePhase::Render, [this](float) { Render(); });
     _endOfFrame = _loop.Add(FramePhase::EndOfFrame, [this](float) { _scenes.EndOfFrame(); });
+    // A scene that has finished loading (at the end of a frame) is drawn at once, not a tick later.
+    _sceneLoaded = _scenes.SubscribeSceneLoaded([this](Scene&) { _loop.StartNextFrameAtOnce(); });
 }
 
 Engine::~Engine() {

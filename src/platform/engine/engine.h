@@ -121,6 +121,7 @@ private:
     FrameHook _lateUpdate;
     FrameHook _render;
     FrameHook _endOfFrame;
+    SceneSubscription _sceneLoaded;
     // RedrawMark's generation when the last frame was drawn; 0 draws the first frame.
     std::uint64_t _drawnGeneration = 0;
     std::int64_t _framesDrawn = 0;

@@ -126,6 +126,7 @@ AnalyticsQueue::Database AnalyticsQueue::TryOpen(const std::filesystem::path& fi
     }
     sqlite3_extended_result_codes(database.get(), 1);
     sqlite3_busy_timeout(database.get(), BUSY_TIMEOUT_MS);
+    KeepLogOnClose(database.get());
     auto run = [&](const char* sql) { return sqlite3_exec(database.get(), sql, nullptr, nullptr, nullptr); };
     // Frequent checkpoints and a size limit keep the log small, so the queue never fills a small
     // device by itself.

@@ -16,4 +16,9 @@ struct SqliteRelease {
 using SqliteDatabase = std::unique_ptr<sqlite3, SqliteRelease>;
 using SqliteStatement = std::unique_ptr<sqlite3_stmt, SqliteRelease>;
 
+// Closing the connection leaves the write-ahead log as it is: what it holds is committed and is read
+// again by the next open, and the copy into the database file that the last connection would make
+// (syncing both files) stays off the moment the game ends.
+void KeepLogOnClose(sqlite3* database);
+
 }  // namespace Platform

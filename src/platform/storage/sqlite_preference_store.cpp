@@ -201,6 +201,7 @@ SqlitePreferenceStore::Database SqlitePreferenceStore::TryOpen(const std::filesy
     }
     sqlite3_extended_result_codes(database.get(), 1);
     sqlite3_busy_timeout(database.get(), BUSY_TIMEOUT_MS);
+    KeepLogOnClose(database.get());
     if (sqlite3_db_readonly(database.get(), "main") == 1) {
         throw StoreOpenError(
             "PreferenceStore: " + PathText(file) + " cannot be written; check its permissions", file);
@@ -391,7 +392,8 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file, LockFil
     std::string locking;
     Exec(_database.get(), "PRAGMA journal_mode", &journal);
     Exec(_database.get(), "PRAGMA locking_mode", &locking);
-    if (journal == "wal" && locking == "normal") {
+    _writeAheadLog = journal == "wal";
+    if (_writeAheadLog && locking == "normal") {
         _checkpointer = std::make_unique<WalCheckpointer>(_file, WAL_CHECKPOINT_PAGES);
         _checkpointer->Watch(_database.get());
     }
@@ -410,6 +412,10 @@ SqlitePreferenceStore::~SqlitePreferenceStore() {
             Log::Error("PreferenceStore: " + pending + " could not be saved to " + PathText(_file) +
                        " before closing and are lost (" + _lastError + ")");
         }
+    }
+    // Closing leaves the log as it is, so what it holds goes to the disk first.
+    if (_unsyncedCommits) {
+        SyncLog();
     }
 }
 
@@ -488,6 +494,7 @@ bool SqlitePreferenceStore::Commit() {
         return false;
     }
     _table.MarkCommitted();
+    _unsyncedCommits = true;
     PersistentFiles::Sync();
     return true;
 }
@@ -526,18 +533,29 @@ bool SqlitePreferenceStore::Flush() {
     if (!Save(true)) {
         return false;
     }
-    // Copying the log into the database file syncs both to the disk.
-    std::unique_lock<std::mutex> paused;
-    if (_checkpointer) {
-        paused = _checkpointer->Pause();
-    }
-    int code =
-        sqlite3_wal_checkpoint_v2(_database.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-    if (code != SQLITE_OK) {
+    if (_unsyncedCommits && !SyncLog()) {
         Log::Warning("PreferenceStore: the changes are saved to " + PathText(_file) +
                      " but could not be synced to the disk (" + sqlite3_errmsg(_database.get()) + ")");
         return false;
     }
+    return true;
+}
+
+bool SqlitePreferenceStore::SyncLog() {
+    if (!_writeAheadLog) {
+        // Without the log, each commit has synced the database file already.
+        _unsyncedCommits = false;
+        return true;
+    }
+    // Every commit not yet copied into the database file is in the log: syncing that one file makes
+    // them all durable, and the checkpointer copies them in later, off this thread.
+    sqlite3_file* log = nullptr;
+    if (sqlite3_file_control(_database.get(), "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK ||
+        log == nullptr || log->pMethods == nullptr ||
+        log->pMethods->xSync(log, SQLITE_SYNC_NORMAL) != SQLITE_OK) {
+        return false;
+    }
+    _unsyncedCommits = false;
     return true;
 }
 

@@ -31,8 +31,8 @@ public:
     SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
     SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
 
-    // Writes the pending changes and syncs the file to the disk. False (with an error line) if the
-    // changes could not be written; they stay pending.
+    // Writes the pending changes and syncs them, with every earlier commit, to the disk. False (with
+    // an error line) if the changes could not be written; they stay pending.
     bool Flush() override;
     // Writes the frame's changes in one transaction. After a failed write, retries are spaced out
     // over the following frames, and only the first failure in a row is logged.
@@ -87,8 +87,11 @@ private:
     // Writes the pending changes; on failure logs (the first failure in a row, or every one if
     // `logEveryFailure`) and schedules a retry.
     bool Save(bool logEveryFailure);
-    // Writes the pending changes in one transaction; on failure leaves them pending and sets _lastError.
+    // Writes the pending changes in one transaction, safe from a crash of the process once it returns;
+    // on failure leaves them pending and sets _lastError.
     bool Commit();
+    // Puts every commit so far on the disk.
+    bool SyncLog();
     bool Step(sqlite3_stmt* statement);
     std::string DescribePending() const;
 
@@ -108,6 +111,9 @@ private:
     std::string _lastError;
     int _failedAttempts = 0;
     int _framesUntilRetry = 0;
+    bool _writeAheadLog = false;
+    // Commits since the last sync to the disk.
+    bool _unsyncedCommits = false;
 };
 
 }  // namespace Platform

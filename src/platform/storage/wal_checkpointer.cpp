@@ -13,6 +13,7 @@ WalCheckpointer::WalCheckpointer(const std::filesystem::path& file, int pages) :
     sqlite3* raw = nullptr;
     sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
     _connection.reset(raw);
+    KeepLogOnClose(_connection.get());
     // The log is cut back to this size once it has been copied, as on the writer's side.
     sqlite3_exec(_connection.get(), "PRAGMA journal_size_limit=32768", nullptr, nullptr, nullptr);
     _thread = std::thread([this] { Run(); });
@@ -61,13 +62,9 @@ void WalCheckpointer::Run() {
         }
         _due = false;
         lock.unlock();
-        {
-            // A passive checkpoint never waits for the writer; what it cannot copy yet is copied
-            // next time. A failure (a full disk) leaves the log as it was.
-            std::lock_guard checkpointing(_checkpointing);
-            sqlite3_wal_checkpoint_v2(_connection.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
-                                      nullptr);
-        }
+        // A passive checkpoint never waits for the writer; what it cannot copy yet is copied next
+        // time. A failure (a full disk) leaves the log as it was.
+        sqlite3_wal_checkpoint_v2(_connection.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
         lock.lock();
     }
 }

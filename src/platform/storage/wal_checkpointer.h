@@ -29,16 +29,12 @@ public:
     // checkpointer must outlive every commit on `writer`.
     void Watch(sqlite3* writer);
 
-    // Holds off checkpoints of this thread while the caller checkpoints on its own.
-    std::unique_lock<std::mutex> Pause() { return std::unique_lock<std::mutex>(_checkpointing); }
-
 private:
     static int OnCommit(void* self, sqlite3* writer, const char* schema, int pages);
     void Run();
 
     SqliteDatabase _connection;
     int _pages;
-    std::mutex _checkpointing;
     std::mutex _mutex;
     std::condition_variable _wake;
     bool _due = false;

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <regex>
@@ -93,13 +94,15 @@ struct DamageCase {
     std::size_t recoveredAtMost = 0;
 };
 
-// A store holding two entries, closed, then with one byte of its header set to `value`.
+// A store holding two entries, closed, then with one byte of its header set to `value`. Closing leaves
+// the log beside the file: the damage goes to the file once the log is copied in.
 void WithHeaderByte(const std::filesystem::path& path, std::size_t offset, char value) {
     {
         auto store = SqlitePreferenceStore::Open(path);
         store->SetInt("currentLevelIndex", 6);
         store->SetString("knownRecipes", "[\"soup\"]");
     }
+    RawDatabase(path).Exec("PRAGMA wal_checkpoint(TRUNCATE)");
     std::string bytes = Testing::ReadFile(path);
     ASSERT_GT(bytes.size(), 100u);
     bytes[offset] = value;
@@ -121,6 +124,7 @@ TEST_F(SqlitePreferenceStoreTest, ADamagedFileIsMovedAsideAndWhatStillReadsIsKep
                      store->SetString("key" + std::to_string(1000 + index), std::string(100, 'v'));
                  }
              }
+             RawDatabase(path).Exec("PRAGMA wal_checkpoint(TRUNCATE)");
              std::string bytes = Testing::ReadFile(path);
              ASSERT_GT(bytes.size(), 6u * 4096u);
              std::fill(bytes.begin() + 4 * 4096, bytes.begin() + 5 * 4096, '\x5a');
@@ -291,6 +295,30 @@ TEST_F(SqlitePreferenceStoreTest, SavedValuesSurviveTheProcessBeingKilled) {
     EXPECT_EQ(store->GetInt("lastLevelTries", 0), 5);
     EXPECT_EQ(capture.Count(LogLevel::Error), 0);
     EXPECT_EQ(capture.Count(LogLevel::Warning), 0);
+}
+
+// Whether, in `operations`, the last write to `name` is followed by a sync of it.
+bool LastWriteSynced(const std::vector<std::string>& operations, const std::string& name) {
+    const auto lastWrite = std::find(operations.rbegin(), operations.rend(), "write " + name);
+    return lastWrite != operations.rend() &&
+           std::find(operations.rbegin(), lastWrite, "sync " + name) != lastWrite;
+}
+
+TEST_F(SqlitePreferenceStoreTest, FlushReturnsOnceEveryCommitIsOnTheDisk) {
+    Testing::DiskOperationLog disk;
+    auto store = Open();
+    store->SetInt("currentLevelIndex", 4);
+    store->EndFrame();
+    EXPECT_FALSE(LastWriteSynced(disk.Operations(), "prefs.db-wal")) << "a frame's save waits for no disk";
+
+    store->SetString("knownRecipes", "[\"soup\"]");
+    ASSERT_TRUE(store->Flush());
+    EXPECT_TRUE(LastWriteSynced(disk.Operations(), "prefs.db-wal")) << "with a change pending";
+
+    store->SetInt("lastLevelTries", 2);
+    store->EndFrame();
+    ASSERT_TRUE(store->Flush());
+    EXPECT_TRUE(LastWriteSynced(disk.Operations(), "prefs.db-wal")) << "with the frame's save made";
 }
 
 TEST_F(SqlitePreferenceStoreTest, AFailedWriteIsLoggedOnceKeptAndRetried) {

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -161,6 +162,134 @@ public:
 
 private:
     sqlite3* _database = nullptr;
+};
+
+// While it lives, every SQLite connection opened goes through this file system, which notes each write
+// and each sync to the disk, by file name, in order (any thread).
+class DiskOperationLog {
+public:
+    DiskOperationLog() {
+        _real = sqlite3_vfs_find(nullptr);
+        _vfs = *_real;
+        _vfs.zName = "pantrylab-disk-log";
+        _vfs.szOsFile = static_cast<int>(sizeof(File)) + _real->szOsFile;
+        _vfs.pAppData = this;
+        _vfs.xOpen = &Open;
+        sqlite3_vfs_register(&_vfs, 1);
+    }
+    ~DiskOperationLog() {
+        sqlite3_vfs_unregister(&_vfs);
+        sqlite3_vfs_register(_real, 1);
+    }
+    DiskOperationLog(const DiskOperationLog&) = delete;
+    DiskOperationLog& operator=(const DiskOperationLog&) = delete;
+
+    // "write NAME" and "sync NAME" lines, NAME being the file's name without its folder.
+    std::vector<std::string> Operations() const {
+        std::lock_guard lock(_mutex);
+        return _operations;
+    }
+
+private:
+    struct File {
+        sqlite3_file base;
+        DiskOperationLog* log;
+        std::string* name;
+        sqlite3_file* Real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
+    };
+
+    void Note(const char* what, const std::string& name) {
+        std::lock_guard lock(_mutex);
+        _operations.push_back(std::string(what) + " " + name);
+    }
+    static File& Of(sqlite3_file* file) { return *reinterpret_cast<File*>(file); }
+
+    static int Open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+        auto* self = static_cast<DiskOperationLog*>(vfs->pAppData);
+        File& wrapped = Of(file);
+        wrapped.log = self;
+        wrapped.name =
+            new std::string(name != nullptr ? std::filesystem::path(name).filename().string() : "");
+        const int code = self->_real->xOpen(self->_real, name, wrapped.Real(), flags, outFlags);
+        wrapped.base.pMethods = wrapped.Real()->pMethods != nullptr ? &METHODS : nullptr;
+        if (wrapped.base.pMethods == nullptr) {
+            delete wrapped.name;
+        }
+        return code;
+    }
+    static int Close(sqlite3_file* file) {
+        const int code = RealMethods(file).xClose(Real(file));
+        delete Of(file).name;
+        return code;
+    }
+    static int Write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset) {
+        Of(file).log->Note("write", *Of(file).name);
+        return RealMethods(file).xWrite(Real(file), data, amount, offset);
+    }
+    static int Sync(sqlite3_file* file, int flags) {
+        Of(file).log->Note("sync", *Of(file).name);
+        return RealMethods(file).xSync(Real(file), flags);
+    }
+    // The rest goes straight to the real file.
+    static sqlite3_file* Real(sqlite3_file* file) { return Of(file).Real(); }
+    static const sqlite3_io_methods& RealMethods(sqlite3_file* file) { return *Real(file)->pMethods; }
+    static int Read(sqlite3_file* file, void* data, int amount, sqlite3_int64 offset) {
+        return RealMethods(file).xRead(Real(file), data, amount, offset);
+    }
+    static int Truncate(sqlite3_file* file, sqlite3_int64 size) {
+        return RealMethods(file).xTruncate(Real(file), size);
+    }
+    static int FileSize(sqlite3_file* file, sqlite3_int64* size) {
+        return RealMethods(file).xFileSize(Real(file), size);
+    }
+    static int Lock(sqlite3_file* file, int level) { return RealMethods(file).xLock(Real(file), level); }
+    static int Unlock(sqlite3_file* file, int level) { return RealMethods(file).xUnlock(Real(file), level); }
+    static int CheckReservedLock(sqlite3_file* file, int* reserved) {
+        return RealMethods(file).xCheckReservedLock(Real(file), reserved);
+    }
+    static int FileControl(sqlite3_file* file, int operation, void* argument) {
+        return RealMethods(file).xFileControl(Real(file), operation, argument);
+    }
+    static int SectorSize(sqlite3_file* file) { return RealMethods(file).xSectorSize(Real(file)); }
+    static int DeviceCharacteristics(sqlite3_file* file) {
+        return RealMethods(file).xDeviceCharacteristics(Real(file));
+    }
+    static int ShmMap(sqlite3_file* file, int region, int size, int extend, void volatile** memory) {
+        return RealMethods(file).xShmMap(Real(file), region, size, extend, memory);
+    }
+    static int ShmLock(sqlite3_file* file, int offset, int count, int flags) {
+        return RealMethods(file).xShmLock(Real(file), offset, count, flags);
+    }
+    static void ShmBarrier(sqlite3_file* file) { RealMethods(file).xShmBarrier(Real(file)); }
+    static int ShmUnmap(sqlite3_file* file, int remove) {
+        return RealMethods(file).xShmUnmap(Real(file), remove);
+    }
+
+    // Version 2: no memory-mapped reads, so every read goes through Read.
+    static constexpr sqlite3_io_methods METHODS = {2,
+                                                   &Close,
+                                                   &Read,
+                                                   &Write,
+                                                   &Truncate,
+                                                   &Sync,
+                                                   &FileSize,
+                                                   &Lock,
+                                                   &Unlock,
+                                                   &CheckReservedLock,
+                                                   &FileControl,
+                                                   &SectorSize,
+                                                   &DeviceCharacteristics,
+                                                   &ShmMap,
+                                                   &ShmLock,
+                                                   &ShmBarrier,
+                                                   &ShmUnmap,
+                                                   nullptr,
+                                                   nullptr};
+
+    sqlite3_vfs* _real = nullptr;
+    sqlite3_vfs _vfs{};
+    mutable std::mutex _mutex;
+    std::vector<std::string> _operations;
 };
 
 }  // namespace Platform::Testing
