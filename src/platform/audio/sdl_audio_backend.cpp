@@ -73,8 +73,8 @@ void SdlAudioBackend::CountMixed(void* backend, Uint8* /*stream*/, int bytes) {
 
 // The channel effect of a streaming voice, on the device's thread: the stream's bytes replace the
 // silence the channel plays, and SDL_mixer then mixes them at the channel's volume. The file is read
-// here, a block of 4-16 KB every few callbacks: far below a callback's 23 ms even from a cold disk,
-// and nothing waits for the game thread, which sleeps between idle frames.
+// here, a block of 4-16 KB every few callbacks: well within a callback's 23 ms even from a cold disk
+// (bench/audio_stream_bench.cpp), and nothing waits for the game thread, which sleeps when idle.
 void SdlAudioBackend::FillFromStream(int /*channel*/, void* samples, int bytes, void* stream) {
     const std::span<std::uint8_t> out(static_cast<std::uint8_t*>(samples), static_cast<std::size_t>(bytes));
     const std::size_t got = static_cast<SdlClipStream*>(stream)->Read(out);
