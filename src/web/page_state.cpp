@@ -13,6 +13,7 @@
 #include "game/ui/level_completed_window.h"
 #include "game/ui/new_recipe_window.h"
 #include "game/ui/start_game_window.h"
+#include "platform/audio/sdl_audio_backend.h"
 
 namespace Web {
 namespace {
@@ -104,6 +105,11 @@ nlohmann::json DescribeGame(Game::GameApplication& game) {
     const Platform::SafeAreaInsets insets =
         game.Engine().Metrics().Insets().value_or(Platform::SafeAreaInsets{});
     state["safeArea"] = {insets.top, insets.right, insets.bottom, insets.left};
+    const Platform::IAudioBackend& audio = game.Engine().Audio().Backend();
+    const auto* device = dynamic_cast<const Platform::SdlAudioBackend*>(&audio);
+    state["audio"] = {{"backend", audio.Name()},
+                      {"mixedFrames", device != nullptr ? device->MixedFrames() : 0},
+                      {"streamingVoices", device != nullptr ? device->StreamingVoiceCount() : 0}};
     if (scope == nullptr) {
         return state;
     }

@@ -12,7 +12,8 @@ namespace Web {
 //  "tool": id or null, "result": id or null, "inventory": [ids], "knownRecipes": [ids],
 //  "trashRecipes": N, "touch": {where a finger reaches "windowButton", "tableCells", "toolCell",
 //  "resultCell", "cookButton" and each "inventory" item: [x, y] in canvas pixels from the top left, or
-//  null}}.
+//  null}, "audio": {"backend": "sdl_mixer" or "null", "mixedFrames": frames the device has mixed,
+//  "streamingVoices": voices streaming their clip from its file}}.
 nlohmann::json DescribeGame(Game::GameApplication& game);
 
 }  // namespace Web

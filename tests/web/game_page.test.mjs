@@ -70,6 +70,12 @@ describe("the game's page on a phone", () => {
       assert.equal(cooked.result, "chopped_tomato");
       assert.deepEqual(cooked.table, ["tomato", null, null, null]);
       await page.screenshot({ path: join(SHOTS, "web_new_recipe.png") });
+      // The touches let the page's sound start: the music and the ambience stream from their files
+      // while the device mixes half a second and more.
+      const sounding = await waitForState(page, (s) => s.audio.streamingVoices === 2 && s.audio.mixedFrames > 0);
+      assert.equal(sounding.audio.backend, "sdl_mixer");
+      const mixed = sounding.audio.mixedFrames;
+      await waitForState(page, (s) => s.audio.streamingVoices === 2 && s.audio.mixedFrames > mixed + 22050, 10_000);
 
       // The page turns hidden (headless Chromium keeps every tab visible, so the page is told the way
       // a phone's browser tells it when another app comes up, and its animation frames stop): the

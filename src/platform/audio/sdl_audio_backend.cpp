@@ -32,7 +32,7 @@ SdlAudioBackend::Device::Device() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         throw std::runtime_error("SDL_mixer cannot open the audio device: " + reason);
     }
-    Mix_QuerySpec(&rate, &format, &channels);
+    Mix_QuerySpec(&format.rate, &format.format, &format.channels);
 }
 
 SdlAudioBackend::Device::~Device() {
@@ -45,28 +45,44 @@ SdlAudioBackend::SdlAudioBackend(int channels) : _device(std::make_unique<Device
         throw std::invalid_argument("SdlAudioBackend: give at least one mixing channel, got " +
                                     std::to_string(channels));
     }
-    const int allocated = Mix_AllocateChannels(channels);
-    _channelVoices.assign(static_cast<std::size_t>(allocated), 0);
+    const auto allocated = static_cast<std::size_t>(Mix_AllocateChannels(channels));
+    _channelVoices.assign(allocated, 0);
+    _channelStreams.resize(allocated);
+    _channelClips.resize(allocated);
+    // Silence of the device's format: it opens signed 16-bit.
+    _silence.assign(DEVICE_BUFFER_FRAMES * _device->format.FrameBytes(), 0);
+    _silenceChunk.reset(Mix_QuickLoad_RAW(_silence.data(), static_cast<Uint32>(_silence.size())));
     Mix_SetPostMix(&SdlAudioBackend::CountMixed, this);
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
     Mix_SetPostMix(nullptr, nullptr);
+    // Halting removes the channels' effects, so no stream is read after this.
     Mix_HaltChannel(-1);
+    _channelStreams.clear();
     _chunks.clear();
 }
 
 void SdlAudioBackend::CountMixed(void* backend, Uint8* /*stream*/, int bytes) {
     auto* self = static_cast<SdlAudioBackend*>(backend);
-    const int frameBytes =
-        static_cast<int>(SDL_AUDIO_BITSIZE(self->_device->format) / 8) * self->_device->channels;
+    const auto frameBytes = static_cast<int>(self->_device->format.FrameBytes());
     if (frameBytes > 0) {
         self->_mixedFrames += static_cast<std::uint64_t>(bytes / frameBytes);
     }
 }
 
+// The channel effect of a streaming voice, on the device's thread: the stream's bytes replace the
+// silence the channel plays, and SDL_mixer then mixes them at the channel's volume. The file is read
+// here, a block of 4-16 KB every few callbacks: well within a callback's 23 ms even from a cold disk
+// (bench/audio_stream_bench.cpp), and nothing waits for the game thread, which sleeps when idle.
+void SdlAudioBackend::FillFromStream(int /*channel*/, void* samples, int bytes, void* stream) {
+    const std::span<std::uint8_t> out(static_cast<std::uint8_t*>(samples), static_cast<std::size_t>(bytes));
+    const std::size_t got = static_cast<SdlClipStream*>(stream)->Read(out);
+    std::fill(out.begin() + static_cast<std::ptrdiff_t>(got), out.end(), std::uint8_t{0});
+}
+
 int SdlAudioBackend::DeviceRate() const {
-    return _device->rate;
+    return _device->format.rate;
 }
 
 const char* SdlAudioBackend::Driver() const {
@@ -82,23 +98,31 @@ std::size_t SdlAudioBackend::CachedChunkBytes() const {
     return bytes;
 }
 
-Mix_Chunk* SdlAudioBackend::ChunkFor(const AudioClip& clip, float pitch) {
-    const long pitchKey = std::lround(pitch * 100.0f);
+std::size_t SdlAudioBackend::StreamingVoiceCount() const {
+    return static_cast<std::size_t>(std::count_if(_channelStreams.begin(), _channelStreams.end(),
+                                                  [](const auto& stream) { return !!stream; }));
+}
+
+Mix_Chunk* SdlAudioBackend::ChunkFor(const AudioClip& clip, int sourceRate) {
     for (const auto& cached : _chunks) {
-        if (cached->clip.Get() == &clip && cached->pitchKey == pitchKey) {
+        if (cached->clip.Get() == &clip && cached->sourceRate == sourceRate) {
             return cached->chunk.get();
         }
     }
-    const int sourceRate = std::max(1, static_cast<int>(std::lround(clip.SampleRate() * (pitchKey / 100.0))));
     auto cached = std::make_unique<CachedChunk>();
     cached->clip = ObjectRef<const AudioClip>(&clip);
-    cached->pitchKey = pitchKey;
-    if (!Convert(clip, sourceRate, cached->pcm)) {
-        Log::Error("Audio: cannot convert '" + clip.Name() + "' for the device: " + SDL_GetError());
+    cached->sourceRate = sourceRate;
+    try {
+        SdlClipStream stream(clip, sourceRate, _device->format, false);
+        cached->pcm = stream.ReadAll();
+        if (std::optional<std::string> failure = stream.Failure()) {
+            throw std::runtime_error(*failure);
+        }
+    } catch (const std::runtime_error& error) {
+        Log::Error(std::string("Audio: ") + error.what());
         return nullptr;
     }
-    const auto converted = cached->pcm.size();
-    cached->chunk.reset(Mix_QuickLoad_RAW(cached->pcm.data(), static_cast<Uint32>(converted)));
+    cached->chunk.reset(Mix_QuickLoad_RAW(cached->pcm.data(), static_cast<Uint32>(cached->pcm.size())));
     if (!cached->chunk) {
         Log::Error("Audio: cannot make a chunk of '" + clip.Name() + "': " + Mix_GetError());
         return nullptr;
@@ -107,46 +131,14 @@ Mix_Chunk* SdlAudioBackend::ChunkFor(const AudioClip& clip, float pitch) {
     return _chunks.back()->chunk.get();
 }
 
-// A stream fed in blocks rather than SDL_ConvertAudio: that one needs a buffer of the input's size
-// times its worst-case growth (16x for 22 kHz mono music), which would be the process's peak memory.
-bool SdlAudioBackend::Convert(const AudioClip& clip, int sourceRate, std::vector<std::uint8_t>& pcm) const {
-    constexpr std::size_t BLOCK_SAMPLES = 16384;
-    SDL_AudioStream* stream =
-        SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(clip.Channels()), sourceRate, _device->format,
-                           static_cast<Uint8>(_device->channels), _device->rate);
-    if (stream == nullptr) {
-        return false;
+std::unique_ptr<SdlClipStream> SdlAudioBackend::StreamFor(const AudioClip& clip, int sourceRate,
+                                                          bool loop) const {
+    try {
+        return std::make_unique<SdlClipStream>(clip, sourceRate, _device->format, loop);
+    } catch (const std::runtime_error& error) {
+        Log::Error(std::string("Audio: ") + error.what() + "; '" + clip.Name() + "' is not played");
+        return nullptr;
     }
-    const std::size_t frameBytes =
-        static_cast<std::size_t>(SDL_AUDIO_BITSIZE(_device->format) / 8 * _device->channels);
-    const double framesOut = static_cast<double>(clip.FrameCount()) * _device->rate / sourceRate;
-    pcm.clear();
-    pcm.reserve((static_cast<std::size_t>(framesOut) + 64) * frameBytes);
-    const std::span<const std::int16_t> samples = clip.Samples();
-    bool ok = true;
-    auto drain = [&] {
-        const int available = SDL_AudioStreamAvailable(stream);
-        const std::size_t at = pcm.size();
-        pcm.resize(at + static_cast<std::size_t>(available));
-        const int got = SDL_AudioStreamGet(stream, pcm.data() + at, available);
-        ok = ok && got >= 0;
-        pcm.resize(at + static_cast<std::size_t>(std::max(0, got)));
-    };
-    for (std::size_t at = 0; ok && at < samples.size(); at += BLOCK_SAMPLES) {
-        const std::span<const std::int16_t> block =
-            samples.subspan(at, std::min(BLOCK_SAMPLES, samples.size() - at));
-        ok = SDL_AudioStreamPut(stream, block.data(), static_cast<int>(block.size_bytes())) == 0;
-        if (ok) {
-            drain();
-        }
-    }
-    if (ok && SDL_AudioStreamFlush(stream) == 0) {
-        drain();
-    } else {
-        ok = false;
-    }
-    SDL_FreeAudioStream(stream);
-    return ok;
 }
 
 int SdlAudioBackend::FindChannel(VoiceId voice) const {
@@ -174,8 +166,19 @@ VoiceId SdlAudioBackend::Play(const AudioClip& clip, const VoiceStart& start) {
     if (clip.FrameCount() == 0) {
         return 0;
     }
-    Mix_Chunk* chunk = ChunkFor(clip, std::clamp(start.pitch, VoiceStart::MIN_PITCH, VoiceStart::MAX_PITCH));
-    if (chunk == nullptr) {
+    // One pitch step is 1%, so decoded clips keep at most one chunk per step.
+    const long pitchKey =
+        std::lround(std::clamp(start.pitch, VoiceStart::MIN_PITCH, VoiceStart::MAX_PITCH) * 100.0f);
+    const int sourceRate = std::max(1, static_cast<int>(std::lround(clip.SampleRate() * (pitchKey / 100.0))));
+    Mix_Chunk* chunk = nullptr;
+    std::unique_ptr<SdlClipStream> stream;
+    if (clip.File() != nullptr) {
+        stream = StreamFor(clip, sourceRate, start.loop);
+        chunk = _silenceChunk.get();
+    } else {
+        chunk = ChunkFor(clip, sourceRate);
+    }
+    if (chunk == nullptr || (clip.File() != nullptr && !stream)) {
         return 0;
     }
     const int channel = FreeChannel();
@@ -184,31 +187,50 @@ VoiceId SdlAudioBackend::Play(const AudioClip& clip, const VoiceStart& start) {
                      clip.Name() + "' is not played");
         return 0;
     }
+    if (stream && Mix_RegisterEffect(channel, &SdlAudioBackend::FillFromStream, nullptr, stream.get()) == 0) {
+        Log::Warning("Audio: cannot stream '" + clip.Name() + "': " + Mix_GetError());
+        return 0;
+    }
     // The level is set while the channel is idle, so the first samples already play at it.
     Mix_Volume(channel, ToMixVolume(start.volume));
-    if (Mix_PlayChannel(channel, chunk, start.loop ? -1 : 0) < 0) {
+    if (Mix_PlayChannel(channel, chunk, start.loop || stream ? -1 : 0) < 0) {
         Log::Warning("Audio: cannot play '" + clip.Name() + "': " + Mix_GetError());
+        Mix_UnregisterAllEffects(channel);
         return 0;
     }
     if (_paused) {
         Mix_Pause(channel);
     }
     const VoiceId voice = _nextVoice++;
-    _channelVoices[static_cast<std::size_t>(channel)] = voice;
+    const auto index = static_cast<std::size_t>(channel);
+    _channelVoices[index] = voice;
+    _channelStreams[index] = std::move(stream);
+    _channelClips[index] = ObjectRef<const AudioClip>(&clip);
     return voice;
+}
+
+void SdlAudioBackend::Release(int channel) {
+    Mix_HaltChannel(channel);
+    const auto index = static_cast<std::size_t>(channel);
+    _channelVoices[index] = 0;
+    _channelStreams[index].reset();
+    _channelClips[index] = ObjectRef<const AudioClip>();
 }
 
 void SdlAudioBackend::Stop(VoiceId voice) {
     const int channel = FindChannel(voice);
     if (channel >= 0) {
-        Mix_HaltChannel(channel);
-        _channelVoices[static_cast<std::size_t>(channel)] = 0;
+        Release(channel);
     }
 }
 
 bool SdlAudioBackend::IsPlaying(VoiceId voice) const {
     const int channel = FindChannel(voice);
-    return channel >= 0 && Mix_Playing(channel) != 0;
+    if (channel < 0 || Mix_Playing(channel) == 0) {
+        return false;
+    }
+    const auto& stream = _channelStreams[static_cast<std::size_t>(channel)];
+    return !stream || !stream->IsOver();
 }
 
 void SdlAudioBackend::SetVolume(VoiceId voice, float volume) {
@@ -228,9 +250,16 @@ void SdlAudioBackend::SetPaused(bool paused) {
 }
 
 void SdlAudioBackend::Update() {
-    for (std::size_t channel = 0; channel < _channelVoices.size(); ++channel) {
-        if (_channelVoices[channel] != 0 && Mix_Playing(static_cast<int>(channel)) == 0) {
-            _channelVoices[channel] = 0;
+    for (std::size_t index = 0; index < _channelVoices.size(); ++index) {
+        const int channel = static_cast<int>(index);
+        const auto& stream = _channelStreams[index];
+        if (stream && stream->IsOver()) {
+            if (std::optional<std::string> failure = stream->Failure()) {
+                Log::Error("Audio: " + *failure + "; it stays silent");
+            }
+            Release(channel);
+        } else if (_channelVoices[index] != 0 && (Mix_Playing(channel) == 0 || !_channelClips[index])) {
+            Release(channel);
         }
     }
     std::erase_if(_chunks, [](const auto& cached) { return !cached->clip; });

@@ -1,153 +1,68 @@
 #include "platform/audio/wav_decoder.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstring>
-#include <optional>
+#include <fstream>
 #include <vector>
+
+#include "platform/audio/wav_format.h"
 
 namespace Platform {
 namespace {
 
-constexpr std::uint16_t FORMAT_PCM = 1;
-constexpr std::uint16_t FORMAT_FLOAT = 3;
-constexpr std::uint16_t FORMAT_EXTENSIBLE = 0xFFFE;
-
-std::uint16_t ReadU16(const std::uint8_t* at) {
-    return static_cast<std::uint16_t>(at[0] | (at[1] << 8));
-}
-
-std::uint32_t ReadU32(const std::uint8_t* at) {
-    return static_cast<std::uint32_t>(at[0]) | (static_cast<std::uint32_t>(at[1]) << 8) |
-           (static_cast<std::uint32_t>(at[2]) << 16) | (static_cast<std::uint32_t>(at[3]) << 24);
-}
-
-bool IsTag(const std::uint8_t* at, const char* tag) {
-    return std::memcmp(at, tag, 4) == 0;
-}
-
-struct Format {
-    std::uint16_t tag = 0;
-    int channels = 0;
-    int sampleRate = 0;
-    int bitsPerSample = 0;
-    int blockAlign = 0;
-};
-
-std::int16_t ToSample16(const std::uint8_t* at, const Format& format) {
-    switch (format.bitsPerSample) {
-        case 8:  // unsigned, centred on 128
-            return static_cast<std::int16_t>((static_cast<int>(at[0]) - 128) * 256);
-        case 16:
-            return static_cast<std::int16_t>(ReadU16(at));
-        case 24:
-            return static_cast<std::int16_t>(at[1] | (at[2] << 8));
-        default:
-            break;
-    }
-    if (format.tag == FORMAT_FLOAT) {
-        const std::uint32_t bits = ReadU32(at);
-        float value = 0.0f;
-        std::memcpy(&value, &bits, sizeof value);
-        if (!std::isfinite(value)) {
-            value = 0.0f;
-        }
-        return static_cast<std::int16_t>(std::lround(std::clamp(value, -1.0f, 1.0f) * 32767.0f));
-    }
-    return static_cast<std::int16_t>(ReadU32(at) >> 16);
-}
-
-std::optional<std::string> CheckFormat(const Format& format) {
-    if (format.tag != FORMAT_PCM && format.tag != FORMAT_FLOAT) {
-        return "unsupported sample format " + std::to_string(format.tag) + " (only PCM and float)";
-    }
-    if (format.channels != 1 && format.channels != 2) {
-        return std::to_string(format.channels) + " channels (only mono and stereo)";
-    }
-    if (format.sampleRate <= 0) {
-        return "sample rate " + std::to_string(format.sampleRate);
-    }
-    const bool pcmBits =
-        format.tag == FORMAT_PCM && (format.bitsPerSample == 8 || format.bitsPerSample == 16 ||
-                                     format.bitsPerSample == 24 || format.bitsPerSample == 32);
-    const bool floatBits = format.tag == FORMAT_FLOAT && format.bitsPerSample == 32;
-    if (!pcmBits && !floatBits) {
-        return "unsupported " + std::to_string(format.bitsPerSample) + "-bit samples";
-    }
-    if (format.blockAlign != format.channels * format.bitsPerSample / 8) {
-        return "block size " + std::to_string(format.blockAlign) + " does not fit " +
-               std::to_string(format.channels) + " channels of " + std::to_string(format.bitsPerSample) +
-               " bits";
-    }
-    return std::nullopt;
-}
+// Enough for the header of any file we ship (a few chunks before the samples).
+constexpr std::size_t HEAD_BYTES = 64 * 1024;
 
 }  // namespace
 
 std::unique_ptr<AudioClip> WavDecoder::Decode(std::span<const std::uint8_t> bytes, std::string name,
                                               std::string& error) {
-    error.clear();
-    if (bytes.size() < 12 || !IsTag(bytes.data(), "RIFF") || !IsTag(bytes.data() + 8, "WAVE")) {
-        error = "not a RIFF/WAVE file";
+    const std::optional<WavLayout> layout = ReadWavLayout(bytes, bytes.size(), error);
+    if (!layout) {
         return nullptr;
     }
-    std::optional<Format> format;
-    std::span<const std::uint8_t> data;
-    bool hasData = false;
-    std::size_t offset = 12;
-    while (offset + 8 <= bytes.size()) {
-        const std::uint8_t* header = bytes.data() + offset;
-        const std::size_t declared = ReadU32(header + 4);
-        const std::size_t body = offset + 8;
-        const std::size_t available = std::min(declared, bytes.size() - body);
-        if (IsTag(header, "fmt ")) {
-            if (available < 16) {
-                error = "the 'fmt ' chunk is too short";
-                return nullptr;
-            }
-            const std::uint8_t* at = bytes.data() + body;
-            Format read;
-            read.tag = ReadU16(at);
-            read.channels = ReadU16(at + 2);
-            read.sampleRate = static_cast<int>(ReadU32(at + 4));
-            read.blockAlign = ReadU16(at + 12);
-            read.bitsPerSample = ReadU16(at + 14);
-            if (read.tag == FORMAT_EXTENSIBLE) {
-                if (available < 40) {
-                    error = "the extensible 'fmt ' chunk is too short";
-                    return nullptr;
-                }
-                read.tag = ReadU16(at + 24);  // the first two bytes of the sub-format GUID
-            }
-            format = read;
-        } else if (IsTag(header, "data")) {
-            data = bytes.subspan(body, available);
-            hasData = true;
-            break;
-        }
-        // Chunks are padded to an even length.
-        offset = body + declared + (declared & 1U);
-    }
-    if (!format) {
-        error = "no 'fmt ' chunk before the samples";
-        return nullptr;
-    }
-    if (!hasData) {
-        error = "no 'data' chunk";
-        return nullptr;
-    }
-    if (std::optional<std::string> problem = CheckFormat(*format)) {
-        error = *problem;
-        return nullptr;
-    }
-    const std::size_t frames = data.size() / static_cast<std::size_t>(format->blockAlign);
-    const std::size_t bytesPerSample = static_cast<std::size_t>(format->bitsPerSample / 8);
-    std::vector<std::int16_t> samples(frames * static_cast<std::size_t>(format->channels));
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        samples[i] = ToSample16(data.data() + i * bytesPerSample, *format);
-    }
-    return std::make_unique<AudioClip>(std::move(name), format->sampleRate, format->channels,
+    const WavFormat& format = layout->format;
+    const std::span<const std::uint8_t> data = bytes.subspan(
+        layout->dataOffset, std::min<std::uint64_t>(layout->dataBytes, bytes.size() - layout->dataOffset));
+    const std::size_t frames = data.size() / static_cast<std::size_t>(format.blockAlign);
+    std::vector<std::int16_t> samples(frames * static_cast<std::size_t>(format.channels));
+    ToSamples16(data, format, samples);
+    return std::make_unique<AudioClip>(std::move(name), format.sampleRate, format.channels,
                                        std::move(samples));
+}
+
+std::unique_ptr<AudioClip> WavDecoder::Load(const std::filesystem::path& file, std::string name,
+                                            std::string& error, double streamFromSeconds) {
+    std::error_code status;
+    const std::uint64_t fileSize = std::filesystem::file_size(file, status);
+    std::ifstream in(file, std::ios::binary);
+    if (status || !in) {
+        error = "cannot read " + file.string();
+        return nullptr;
+    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::min<std::uint64_t>(fileSize, HEAD_BYTES)));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!in) {
+        error = "cannot read " + file.string();
+        return nullptr;
+    }
+    if (std::optional<WavLayout> layout = ReadWavLayout(bytes, fileSize, error)) {
+        layout->dataBytes = std::min(layout->dataBytes, fileSize - layout->dataOffset);
+        const double seconds =
+            static_cast<double>(layout->FrameCount()) / static_cast<double>(layout->format.sampleRate);
+        if (layout->FrameCount() > 0 && seconds >= streamFromSeconds) {
+            return std::make_unique<AudioClip>(std::move(name), AudioClipFile{file, *layout});
+        }
+    } else if (!error.empty()) {
+        return nullptr;
+    }
+    // A short clip, or a header longer than the head: decode the whole file.
+    bytes.resize(static_cast<std::size_t>(fileSize));
+    const auto rest = static_cast<std::streamsize>(fileSize - std::min<std::uint64_t>(fileSize, HEAD_BYTES));
+    if (rest > 0 && !in.read(reinterpret_cast<char*>(bytes.data()) + HEAD_BYTES, rest)) {
+        error = "cannot read " + file.string();
+        return nullptr;
+    }
+    return Decode(bytes, std::move(name), error);
 }
 
 }  // namespace Platform

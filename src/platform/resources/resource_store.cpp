@@ -276,6 +276,11 @@ ResourceStore::Decoded ResourceStore::Read(const Job& job) const {
         decoded.missing = true;
         return decoded;
     }
+    if (job.kind == AssetKind::AudioClip) {
+        // Long clips are streamed as they play, so only their header is read here.
+        decoded.clip = WavDecoder::Load(file, job.path, decoded.error);
+        return decoded;
+    }
     std::ifstream in(file, std::ios::binary);
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in && !in.eof()) {
@@ -286,8 +291,7 @@ ResourceStore::Decoded ResourceStore::Read(const Job& job) const {
         case AssetKind::Texture:
             decoded.texture = Texture::Decode(bytes, job.path, decoded.error);
             break;
-        case AssetKind::AudioClip:
-            decoded.clip = WavDecoder::Decode(bytes, job.path, decoded.error);
+        case AssetKind::AudioClip:  // loaded above
             break;
         case AssetKind::Template: {
             decoded.templateText.assign(bytes.begin(), bytes.end());

@@ -7,76 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/audio_test_support.h"
+#include "platform/storage/storage_test_support.h"
+
 namespace Platform {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-void Put16(Bytes& out, std::uint32_t value) {
-    out.push_back(static_cast<std::uint8_t>(value & 0xFF));
-    out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
-}
-
-void Put32(Bytes& out, std::uint32_t value) {
-    Put16(out, value & 0xFFFF);
-    Put16(out, value >> 16);
-}
-
-void PutTag(Bytes& out, const char* tag) {
-    for (int i = 0; i < 4; ++i) {
-        out.push_back(static_cast<std::uint8_t>(tag[i]));
-    }
-}
-
-struct WavSpec {
-    std::uint16_t tag = 1;
-    int channels = 1;
-    int rate = 22050;
-    int bits = 16;
-    bool extensible = false;
-    bool withFmt = true;
-    bool withData = true;
-    // Declared data size; 0 means the real size.
-    std::uint32_t declaredDataSize = 0;
-};
-
-// A WAV file with an odd-sized chunk before the samples, so chunk padding is exercised too.
-Bytes MakeWav(const WavSpec& spec, const Bytes& data) {
-    Bytes body;
-    PutTag(body, "WAVE");
-    if (spec.withFmt) {
-        PutTag(body, "fmt ");
-        Put32(body, spec.extensible ? 40 : 16);
-        Put16(body, spec.extensible ? 0xFFFE : spec.tag);
-        Put16(body, static_cast<std::uint32_t>(spec.channels));
-        Put32(body, static_cast<std::uint32_t>(spec.rate));
-        const int block = spec.channels * spec.bits / 8;
-        Put32(body, static_cast<std::uint32_t>(spec.rate * block));
-        Put16(body, static_cast<std::uint32_t>(block));
-        Put16(body, static_cast<std::uint32_t>(spec.bits));
-        if (spec.extensible) {
-            Put16(body, 22);
-            Put16(body, static_cast<std::uint32_t>(spec.bits));
-            Put32(body, 0);
-            Put16(body, spec.tag);
-            body.insert(body.end(), 14, 0);
-        }
-    }
-    PutTag(body, "LIST");
-    Put32(body, 3);
-    body.insert(body.end(), {'a', 'b', 'c', 0});
-    if (spec.withData) {
-        PutTag(body, "data");
-        Put32(body,
-              spec.declaredDataSize != 0 ? spec.declaredDataSize : static_cast<std::uint32_t>(data.size()));
-        body.insert(body.end(), data.begin(), data.end());
-    }
-    Bytes file;
-    PutTag(file, "RIFF");
-    Put32(file, static_cast<std::uint32_t>(body.size()));
-    file.insert(file.end(), body.begin(), body.end());
-    return file;
-}
+using Testing::Bytes;
+using Testing::MakeWav;
+using Testing::Put32;
+using Testing::WavSpec;
 
 Bytes FloatBytes(std::initializer_list<float> values) {
     Bytes out;
@@ -153,6 +93,50 @@ TEST(WavDecoderTest, RefusesWhatItCannotPlayAndSaysWhy) {
         EXPECT_EQ(WavDecoder::Decode(c.file, "bad.wav", error), nullptr);
         EXPECT_THAT(error, ::testing::HasSubstr(c.problem));
     }
+}
+
+// Long clips come back streamed, holding only where their samples are; short ones decoded.
+TEST(WavDecoderTest, LoadStreamsLongClipsAndDecodesShortOnes) {
+    struct Case {
+        const char* label;
+        WavSpec spec;
+        std::size_t frames;
+        bool streamed;
+    };
+    const Case cases[] = {
+        {"a short clip is decoded", {}, 2205, false},
+        {"a long clip is streamed", {.channels = 2}, 22050, true},
+        {"a claimed length past the file's end is cut to it", {.declaredDataSize = 1000000}, 22050, true},
+        // The header is not in the first block read, so the whole file is decoded instead.
+        {"a header of 70 KB", {.listBytes = 70001}, 22050, false},
+    };
+    Testing::TempDirectory folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const Bytes file = MakeWav(c.spec, Testing::ChirpData(c.spec, c.frames));
+        Testing::WriteBytes(folder.Path() / "clip.wav", file);
+        std::string error;
+        const std::unique_ptr<AudioClip> clip =
+            WavDecoder::Load(folder.Path() / "clip.wav", "clip.wav", error, 0.5);
+        ASSERT_NE(clip, nullptr) << error;
+        EXPECT_EQ(clip->FrameCount(), c.frames);
+        EXPECT_EQ(clip->Channels(), c.spec.channels);
+        EXPECT_EQ(clip->File() != nullptr, c.streamed);
+        EXPECT_EQ(clip->Samples().size(),
+                  c.streamed ? 0 : c.frames * static_cast<std::size_t>(c.spec.channels));
+        if (c.streamed) {
+            const std::size_t dataBytes =
+                c.frames * static_cast<std::size_t>(c.spec.channels * c.spec.bits / 8);
+            EXPECT_EQ(clip->File()->layout.dataOffset, file.size() - dataBytes);
+        }
+    }
+
+    std::string error;
+    Testing::WriteFile(folder.Path() / "text.wav", "hello");
+    EXPECT_EQ(WavDecoder::Load(folder.Path() / "text.wav", "text.wav", error), nullptr);
+    EXPECT_EQ(error, "not a RIFF/WAVE file");
+    EXPECT_EQ(WavDecoder::Load(folder.Path() / "gone.wav", "gone.wav", error), nullptr);
+    EXPECT_THAT(error, ::testing::HasSubstr("cannot read"));
 }
 
 }  // namespace

@@ -185,11 +185,12 @@ TEST(ResourceStoreContentTest, LoadsTheGamesSoundsAndPictures) {
     struct Case {
         const char* path;
         float seconds;
+        bool streamed;
     };
-    const Case sounds[] = {{"sounds/drop_cell.wav", 0.13f},
-                           {"sounds/cooking_loop.wav", 1.3f},
-                           {"sounds/kitchen_ambience.wav", 11.0f},
-                           {"sounds/music_loop.wav", 64.0f}};
+    const Case sounds[] = {{"sounds/drop_cell.wav", 0.13f, false},
+                           {"sounds/cooking_loop.wav", 1.3f, false},
+                           {"sounds/kitchen_ambience.wav", 11.0f, true},
+                           {"sounds/music_loop.wav", 64.0f, true}};
     std::vector<ResourceRequest<AudioClip>> clips;
     for (const Case& sound : sounds) {
         clips.push_back(store.Load<AudioClip>(sound.path));
@@ -207,6 +208,7 @@ TEST(ResourceStoreContentTest, LoadsTheGamesSoundsAndPictures) {
         EXPECT_EQ(clip->Channels(), 1);
         EXPECT_NEAR(clip->Length(), sounds[i].seconds, 0.01f);
         EXPECT_EQ(clip->Name(), sounds[i].path);
+        EXPECT_EQ(clip->File() != nullptr, sounds[i].streamed);
     }
     ASSERT_NE(icon.Asset(), nullptr);
     EXPECT_GT(icon.Asset()->Width(), 0);
