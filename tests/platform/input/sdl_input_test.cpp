@@ -14,7 +14,6 @@ namespace {
 
 constexpr int WIDTH = 200;
 constexpr int HEIGHT = 100;
-constexpr int MOUSE = Input::MOUSE_POINTER_ID;
 
 class SdlInputTest : public ::testing::Test {
 protected:
@@ -102,9 +101,9 @@ TEST_F(SdlInputTest, MouseBecomesPointerEventsInOutputPixelsFromTheBottomLeft) {
     EXPECT_TRUE(_events.empty()) << "events wait for the frame's input phase";
     Frame();
     EXPECT_EQ(_events, (std::vector<PointerEvent>{
-                           {PointerPhase::Down, MOUSE, {10.5f, 79.5f}},
-                           {PointerPhase::Move, MOUSE, {30.5f, 59.5f}},
-                           {PointerPhase::Up, MOUSE, {30.5f, 59.5f}},
+                           {PointerPhase::Down, Input::MOUSE_POINTER_ID, {10.5f, 79.5f}},
+                           {PointerPhase::Move, Input::MOUSE_POINTER_ID, {30.5f, 59.5f}},
+                           {PointerPhase::Up, Input::MOUSE_POINTER_ID, {30.5f, 59.5f}},
                        }));
 }
 
