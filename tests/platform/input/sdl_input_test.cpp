@@ -12,15 +12,15 @@
 namespace Platform {
 namespace {
 
-constexpr int WIDTH = 200;
-constexpr int HEIGHT = 100;
+constexpr int WINDOW_WIDTH = 200;
+constexpr int WINDOW_HEIGHT = 100;
 
 class SdlInputTest : public ::testing::Test {
 protected:
     SdlInputTest() {
         Testing::UseOffscreenVideo();
         _context.emplace();
-        _window.emplace(*_context, WindowSettings{"input test", WIDTH, HEIGHT});
+        _window.emplace(*_context, WindowSettings{"input test", WINDOW_WIDTH, WINDOW_HEIGHT});
         _sdlInput.emplace(_loop, *_window, _input, _screen);
         _loop.Step(FrameLoop::FIXED_DELTA);  // the window's own start-up events
         _events.clear();
@@ -84,7 +84,7 @@ protected:
     std::optional<SdlWindow> _window;
     FrameLoop _loop;
     Input _input;
-    ScreenMetrics _screen{Vector2Int{WIDTH, HEIGHT}};
+    ScreenMetrics _screen{Vector2Int{WINDOW_WIDTH, WINDOW_HEIGHT}};
     std::optional<SdlInput> _sdlInput;
     std::vector<PointerEvent> _events;
     std::vector<bool> _pauses;

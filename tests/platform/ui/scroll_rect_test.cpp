@@ -16,7 +16,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 constexpr std::int64_t SCROLLING_FINGER = 3;
-constexpr float FRAME = 1.0f / 60.0f;
+constexpr float FRAME_SECONDS = 1.0f / 60.0f;
 
 // A cell inside a scroll view in the way the game's item cells work: a press held longer than
 // `holdDelay` before the drag begins drags the cell; a quicker drag is handed to the scroll view.
@@ -79,11 +79,11 @@ public:
         cellNode = &AddNode(contentNode, "Cell", Rect{-50, 250, 100, 100});
         cellNode->AddComponent<Image>();
         cell = &cellNode->AddComponent<HoldToDragCell>(journal, now, *view);
-        Frame(FRAME);
+        Frame(FRAME_SECONDS);
     }
 
     float ContentY() const { return content->AnchoredPosition().y; }
-    void Step(float delta = FRAME) {
+    void Step(float delta = FRAME_SECONDS) {
         now += delta;
         Frame(delta);
     }
