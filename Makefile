@@ -38,9 +38,10 @@ screenshots: build
 	scripts/make_screenshots.sh $(BUILD_DIR) docs/screenshots
 
 # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer, in a build folder of their own
-# (line tables are enough for the sanitizers' reports).
+# (line tables are enough for the sanitizers' reports; no benchmarks or content tools).
 sanitize: deps
-	cmake -S . -B build-asan -DPANTRYLAB_SANITIZE=ON -DPANTRYLAB_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug \
+	cmake -S . -B build-asan -DPANTRYLAB_SANITIZE=ON -DPANTRYLAB_BENCH=OFF -DPANTRYLAB_TOOLS=OFF \
+		-DCMAKE_BUILD_TYPE=Debug \
 		-DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" $(CMAKE_FLAGS)
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS)

@@ -41,7 +41,7 @@ int CountLines(const Platform::CaptureLogSink& log, std::string_view text) {
     }));
 }
 
-std::vector<std::string> Ids(const InventorySystem::Inventory& inventory) {
+std::vector<std::string> InventoryIds(const InventorySystem::Inventory& inventory) {
     std::vector<std::string> ids;
     for (const Settings::IIngredient* ingredient : inventory.Contents()) {
         ids.push_back(ingredient->Id());
@@ -182,7 +182,7 @@ TEST_F(GameApplicationTest, ALevelChangeBuildsANewSceneScopeAndKeepsTheProfile) 
     // The start was confirmed in this run, so the new level's start window stays hidden.
     level = app.Engine().Scenes().FindScene(GameApplication::MAIN_SCENE_NAME);
     EXPECT_FALSE(level->Find("Canvas/StartWindow")->ActiveSelf());
-    EXPECT_EQ(Ids(installation.FromScene<InventorySystem::Inventory>()),
+    EXPECT_EQ(InventoryIds(installation.FromScene<InventorySystem::Inventory>()),
               app.Content().levels.GetLevel(2)->StartIngredientIds());
     auto& table = installation.FromScene<CookingSystem::CookingTable>();
     EXPECT_EQ(table.CookingTool().Value(), nullptr);

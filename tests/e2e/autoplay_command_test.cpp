@@ -3,7 +3,6 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
@@ -14,18 +13,13 @@
 
 namespace {
 
+using Platform::Testing::ReadFile;
+
 struct ProcessRun {
     int exitCode = -1;
     std::vector<std::string> out;
     std::string err;
 };
-
-std::string ReadText(const std::filesystem::path& path) {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -50,8 +44,8 @@ protected:
         const int status = std::system(command.c_str());
         ProcessRun run;
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.out = Lines(ReadText(out));
-        run.err = ReadText(err);
+        run.out = Lines(ReadFile(out));
+        run.err = ReadFile(err);
         return run;
     }
 

@@ -16,8 +16,6 @@
 namespace Game::Testing {
 namespace {
 
-constexpr int LEVEL_7_INDEX = 6;
-
 using Ids = std::vector<std::string>;
 
 // A place on the field: where the finger lifts, or where the free cell is left once all has settled.

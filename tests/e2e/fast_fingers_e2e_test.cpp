@@ -14,7 +14,6 @@
 namespace Game::Testing {
 namespace {
 
-constexpr int LEVEL_7_INDEX = 6;
 const std::vector<std::string> INGREDIENTS = {"flour", "egg", "milk", "butter", "cheese"};
 
 class FastFingersTest : public ::testing::Test {

@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -37,14 +36,9 @@ extern char** environ;
 
 namespace {
 
-using Ids = std::set<std::string>;
+using Platform::Testing::ReadFile;
 
-std::string ReadText(const std::filesystem::path& path) {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using Ids = std::set<std::string>;
 
 // Whole lines only: a line the kill cut short is not a line the bot wrote.
 std::vector<std::string> CompleteLines(const std::string& text) {
@@ -130,9 +124,9 @@ protected:
         const std::filesystem::path listing = outputs.Path() / "prefs.txt";
         const std::string command = std::string(PANTRYLAB_BINARY) + " prefs --data-dir " +
                                     dataDir.Path().string() + " list > " + listing.string() + " 2>&1";
-        EXPECT_EQ(std::system(command.c_str()), 0) << ReadText(listing);
+        EXPECT_EQ(std::system(command.c_str()), 0) << ReadFile(listing);
         Stored stored;
-        for (const std::string& line : CompleteLines(ReadText(listing))) {
+        for (const std::string& line : CompleteLines(ReadFile(listing))) {
             const std::size_t tab = line.find('\t');
             const std::size_t valueTab = line.find('\t', tab + 1);
             const std::string key = line.substr(0, tab);
@@ -176,7 +170,7 @@ TEST_F(KillResumeTest, NothingEarnedIsLostWhenTheGameIsKilledAtRandomMoments) {
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
-        const std::vector<std::string> lines = CompleteLines(ReadText(trace));
+        const std::vector<std::string> lines = CompleteLines(ReadFile(trace));
         const std::string at = "kill " + std::to_string(kill) + " after " + std::to_string(seconds) + " s";
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << at << ": the game ended on its own (status " << status << ")\n"
@@ -217,7 +211,7 @@ TEST_F(KillResumeTest, NothingEarnedIsLostWhenTheGameIsKilledAtRandomMoments) {
         }
         before = after;
     }
-    const std::string log = ReadText(dataDir.Path() / "pantrylab.log");
+    const std::string log = ReadFile(dataDir.Path() / "pantrylab.log");
     EXPECT_EQ(log.find("LevelState:"), std::string::npos) << "a stored level state was dropped";
     std::cout << "[ kills    ] " << kills << " kills (seed " << seed << "): level " << before.levelIndex + 1
               << " reached, " << windowsSeen.size() << " new-recipe windows checked, " << resumes

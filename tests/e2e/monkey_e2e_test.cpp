@@ -19,8 +19,6 @@
 namespace Game::Testing {
 namespace {
 
-constexpr int LEVEL_7_INDEX = 6;
-
 std::uint64_t FromEnvironment(const char* name, std::uint64_t fallback) {
     const char* value = std::getenv(name);
     return value != nullptr && *value != '\0' ? std::strtoull(value, nullptr, 10) : fallback;

@@ -27,6 +27,9 @@
 
 namespace Game::Testing {
 
+// Zero-based, as Launch takes it.
+constexpr int LEVEL_7_INDEX = 6;
+
 // A player's finger on the whole game's play field: launches the installation at a chosen level, confirms
 // the start window, and plays taps and drags at screen positions through the input service, as the bot
 // does. Screen points are found on what is drawn, so a layout change moves the gestures with it.

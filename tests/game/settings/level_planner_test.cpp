@@ -10,10 +10,10 @@
 namespace Game::Settings {
 namespace {
 
-using Ids = std::vector<std::string>;
+using IdList = std::vector<std::string>;
 
 // Replays a plan: every recipe must be cookable when its turn comes, and every goal must be cooked.
-bool PlanWorks(const std::vector<CookMove>& moves, const Ids& start, const Ids& goals,
+bool PlanWorks(const std::vector<CookMove>& moves, const IdList& start, const IdList& goals,
                const LevelPlan& plan) {
     std::set<std::string> inventory(start.begin(), start.end());
     std::set<std::string> cooked;
@@ -42,8 +42,8 @@ const std::vector<CookMove> SHARED_INTERMEDIATE = {
 };
 
 TEST(LevelPlanner, FindsTheShortestPlanAndFallsBackToAnUpperBoundPastTheStateLimit) {
-    const Ids start = {"x", "y", "tool"};
-    const Ids goals = {"g1", "g2"};
+    const IdList start = {"x", "y", "tool"};
+    const IdList goals = {"g1", "g2"};
 
     const LevelPlan exact = LevelPlanner(SHARED_INTERMEDIATE).Plan(start, goals);
     ASSERT_TRUE(exact.solvable);
@@ -60,24 +60,24 @@ TEST(LevelPlanner, FindsTheShortestPlanAndFallsBackToAnUpperBoundPastTheStateLim
 
 TEST(LevelPlanner, AGoalAlreadyInTheStartItemsMustStillBeCooked) {
     const std::vector<CookMove> moves = {{"make_a", {"x", "tool"}, "a"}};
-    const LevelPlan plan = LevelPlanner(moves).Plan(Ids{"x", "a", "tool"}, Ids{"a"});
+    const LevelPlan plan = LevelPlanner(moves).Plan(IdList{"x", "a", "tool"}, IdList{"a"});
     ASSERT_TRUE(plan.solvable);
-    EXPECT_EQ(plan.recipeIds, Ids{"make_a"});
+    EXPECT_EQ(plan.recipeIds, IdList{"make_a"});
 }
 
 TEST(LevelPlanner, NamesTheGoalsThatCannotBeReached) {
     const LevelPlan plan =
-        LevelPlanner(SHARED_INTERMEDIATE).Plan(Ids{"x", "tool"}, Ids{"g1", "g2", "unknown"});
+        LevelPlanner(SHARED_INTERMEDIATE).Plan(IdList{"x", "tool"}, IdList{"g1", "g2", "unknown"});
     EXPECT_FALSE(plan.solvable);
-    EXPECT_EQ(plan.unreachableGoals, (Ids{"g2", "unknown"}));  // g2 needs y
+    EXPECT_EQ(plan.unreachableGoals, (IdList{"g2", "unknown"}));  // g2 needs y
 }
 
 // A hint follows the next cook of a shortest plan from the live inventory: cooking each in turn
 // completes the goals in as many cooks as the shortest plan from the start.
 TEST(LevelPlanner, NextCookFromTheLiveInventoryFollowsAShortestPlan) {
     const LevelPlanner planner(SHARED_INTERMEDIATE);
-    Ids inventory = {"x", "y", "tool"};
-    Ids unfinished = {"g1", "g2"};
+    IdList inventory = {"x", "y", "tool"};
+    IdList unfinished = {"g1", "g2"};
     std::size_t cooks = 0;
     while (const CookMove* next = planner.NextCook(inventory, unfinished)) {
         ASSERT_TRUE(std::all_of(next->needs.begin(), next->needs.end(), [&](const std::string& need) {
@@ -89,21 +89,21 @@ TEST(LevelPlanner, NextCookFromTheLiveInventoryFollowsAShortestPlan) {
     }
     EXPECT_TRUE(unfinished.empty());
     EXPECT_EQ(cooks, 4u);
-    EXPECT_EQ(planner.NextCook(Ids{"x", "tool"}, Ids{"g2"}), nullptr);  // g2 needs y
-    EXPECT_EQ(planner.NextCook(Ids{"x", "y", "tool"}, Ids{}), nullptr);
+    EXPECT_EQ(planner.NextCook(IdList{"x", "tool"}, IdList{"g2"}), nullptr);  // g2 needs y
+    EXPECT_EQ(planner.NextCook(IdList{"x", "y", "tool"}, IdList{}), nullptr);
 }
 
 // Plans share scratch space; what one plan learnt must not leak into the next.
 TEST(LevelPlanner, EachPlanStartsFromItsOwnItems) {
     const LevelPlanner planner(SHARED_INTERMEDIATE);
-    const LevelPlan first = planner.Plan(Ids{"x", "y", "tool"}, Ids{"g1", "g2"});
-    const LevelPlan without = planner.Plan(Ids{"x", "tool"}, Ids{"g1", "g2", "nowhere"});
-    const LevelPlan again = planner.Plan(Ids{"x", "y", "tool"}, Ids{"g1", "g2"});
+    const LevelPlan first = planner.Plan(IdList{"x", "y", "tool"}, IdList{"g1", "g2"});
+    const LevelPlan without = planner.Plan(IdList{"x", "tool"}, IdList{"g1", "g2", "nowhere"});
+    const LevelPlan again = planner.Plan(IdList{"x", "y", "tool"}, IdList{"g1", "g2"});
     EXPECT_EQ(again.recipeIds, first.recipeIds);
     EXPECT_EQ(again.reachableItems, first.reachableItems);
-    EXPECT_EQ(without.unreachableGoals, (Ids{"g2", "nowhere"}));
-    EXPECT_EQ(without.reachableItems, (Ids{"x", "tool", "a", "b", "g1", "c"}));
-    EXPECT_EQ(without.cookableRecipeIds, (Ids{"make_a", "make_b", "g1_from_a", "make_c", "g1_from_c"}));
+    EXPECT_EQ(without.unreachableGoals, (IdList{"g2", "nowhere"}));
+    EXPECT_EQ(without.reachableItems, (IdList{"x", "tool", "a", "b", "g1", "c"}));
+    EXPECT_EQ(without.cookableRecipeIds, (IdList{"make_a", "make_b", "g1_from_a", "make_c", "g1_from_c"}));
 }
 
 TEST(LevelPlanner, MovesFromCatalogKeepOnlyWhatTheTableCanCook) {
@@ -130,7 +130,7 @@ TEST(LevelPlanner, MovesFromCatalogKeepOnlyWhatTheTableCanCook) {
     for (const CookMove& move : LevelPlanner::MovesFromCatalog(recipes, ingredients)) {
         kept.push_back(move.recipeId);
     }
-    EXPECT_EQ(kept, (Ids{"fine", "also_fine"}));
+    EXPECT_EQ(kept, (IdList{"fine", "also_fine"}));
 }
 
 }  // namespace

@@ -20,9 +20,6 @@ using ::testing::IsEmpty;
 
 const Vector2 NOTHING{0.0f, 900.0f};
 const Vector2 INVENTORY_SURFACE{-300.0f, -100.0f};
-const Vector2 TABLE_SURFACE{-390.0f, 250.0f};
-// A grid cell's press must be held past the catch time, or the gesture scrolls the grid.
-constexpr double HOLD = 0.3;
 
 void ExpectAt(const Code::Ui::FreeCellView& freeCell, const Vector2& point) {
     EXPECT_NEAR(freeCell.GetPosition().x, point.x, 0.5f);

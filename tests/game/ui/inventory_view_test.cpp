@@ -16,8 +16,6 @@ using ::testing::IsEmpty;
 
 const std::vector<std::string> INGREDIENTS = {"tomato", "onion", "water", "salt",  "pepper", "rice",
                                               "egg",    "milk",  "flour", "sugar", "apple",  "cheese"};
-const Vector2 TABLE_SURFACE{-390.0f, 250.0f};
-constexpr double HOLD = 0.3;
 
 std::vector<std::string> FirstIngredients(std::size_t count) {
     return {INGREDIENTS.begin(), INGREDIENTS.begin() + static_cast<std::ptrdiff_t>(count)};

@@ -13,7 +13,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-constexpr const char* WINDOW = "Canvas/Safe/NewRecipeWindow";
+constexpr const char* NEW_RECIPE_WINDOW = "Canvas/Safe/NewRecipeWindow";
 constexpr const char* CARD = "Canvas/Safe/NewRecipeWindow/Card";
 
 // One level with every dish as a goal; the start window is confirmed, so the field is in play.
@@ -26,8 +26,8 @@ public:
         log = std::make_unique<LevelEventLog>(Scope().levelMessenger);
     }
 
-    Ui::NewRecipeWindow& Window() const { return Get<Ui::NewRecipeWindow>(WINDOW); }
-    bool Shown() const { return Node(WINDOW).ActiveSelf(); }
+    Ui::NewRecipeWindow& Window() const { return Get<Ui::NewRecipeWindow>(NEW_RECIPE_WINDOW); }
+    bool Shown() const { return Node(NEW_RECIPE_WINDOW).ActiveSelf(); }
     bool OkInteractable() const { return Window().OkButton()->Interactable(); }
     float CardScale() const { return Node(CARD).GetTransform().LocalScale().x; }
     Ui::ItemCellView& IngredientCell(int index) const {
@@ -55,7 +55,8 @@ TEST_F(NewRecipeWindowTest, ShowsTheResultItsNameAndOneActiveCellPerIngredient) 
     Discover("salad");
 
     EXPECT_TRUE(Shown());
-    EXPECT_EQ(Node(WINDOW).SiblingIndex(), Node(WINDOW).Parent()->ChildCount() - 1) << "drawn in front";
+    EXPECT_EQ(Node(NEW_RECIPE_WINDOW).SiblingIndex(), Node(NEW_RECIPE_WINDOW).Parent()->ChildCount() - 1)
+        << "drawn in front";
     EXPECT_EQ(Get<Platform::Text>(std::string(CARD) + "/RecipeName").GetText(), "Name of salad");
     EXPECT_EQ(Window().ResultCell()->Ingredient(), catalog->Item("salad"));
     const std::vector<std::string> expected{"tomato", "onion", "knife"};

@@ -89,6 +89,11 @@ private:
     std::vector<Tarnel::EventSystem::EventSubscription> _subscriptions;
 };
 
+// A point of the table's open surface, clear of its cells.
+inline const Vector2 TABLE_SURFACE{-390.0f, 250.0f};
+// A grid cell's press must be held past the catch time, or the gesture scrolls the grid.
+inline constexpr double HOLD = 0.3;
+
 // One level's play field on a 1080x1920 canvas (canvas units, origin at the centre):
 //   y 800..960    nothing that catches
 //   y 100..800    the table: its open surface (CookingTableCatchArea), ingredient cells Cell0-Cell3 at

@@ -12,16 +12,15 @@
 namespace Platform {
 namespace {
 
-constexpr int WIDTH = 200;
-constexpr int HEIGHT = 100;
-constexpr int MOUSE = Input::MOUSE_POINTER_ID;
+constexpr int WINDOW_WIDTH = 200;
+constexpr int WINDOW_HEIGHT = 100;
 
 class SdlInputTest : public ::testing::Test {
 protected:
     SdlInputTest() {
         Testing::UseOffscreenVideo();
         _context.emplace();
-        _window.emplace(*_context, WindowSettings{"input test", WIDTH, HEIGHT});
+        _window.emplace(*_context, WindowSettings{"input test", WINDOW_WIDTH, WINDOW_HEIGHT});
         _sdlInput.emplace(_loop, *_window, _input, _screen);
         _loop.Step(FrameLoop::FIXED_DELTA);  // the window's own start-up events
         _events.clear();
@@ -85,7 +84,7 @@ protected:
     std::optional<SdlWindow> _window;
     FrameLoop _loop;
     Input _input;
-    ScreenMetrics _screen{Vector2Int{WIDTH, HEIGHT}};
+    ScreenMetrics _screen{Vector2Int{WINDOW_WIDTH, WINDOW_HEIGHT}};
     std::optional<SdlInput> _sdlInput;
     std::vector<PointerEvent> _events;
     std::vector<bool> _pauses;
@@ -102,9 +101,9 @@ TEST_F(SdlInputTest, MouseBecomesPointerEventsInOutputPixelsFromTheBottomLeft) {
     EXPECT_TRUE(_events.empty()) << "events wait for the frame's input phase";
     Frame();
     EXPECT_EQ(_events, (std::vector<PointerEvent>{
-                           {PointerPhase::Down, MOUSE, {10.5f, 79.5f}},
-                           {PointerPhase::Move, MOUSE, {30.5f, 59.5f}},
-                           {PointerPhase::Up, MOUSE, {30.5f, 59.5f}},
+                           {PointerPhase::Down, Input::MOUSE_POINTER_ID, {10.5f, 79.5f}},
+                           {PointerPhase::Move, Input::MOUSE_POINTER_ID, {30.5f, 59.5f}},
+                           {PointerPhase::Up, Input::MOUSE_POINTER_ID, {30.5f, 59.5f}},
                        }));
 }
 

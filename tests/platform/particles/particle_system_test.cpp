@@ -180,7 +180,7 @@ TEST_F(ParticleSystemTest, MotionSizeAndColourOverLife) {
     EXPECT_EQ(system.ColorOf(particle), (Color{1, 0.5f, 0.5f, 0.5f}));
 }
 
-class RecordingBackend final : public IRenderBackend {
+class QuadRecordingBackend final : public IRenderBackend {
 public:
     struct Quad {
         Rect rect;
@@ -222,7 +222,7 @@ TEST_F(ParticleSystemTest, DrawsTintedQuadsOrSpritesThroughTheMapping) {
     system.Emit(1);
     auto toScreen = [](const Vector3& world) { return Vector2{world.x * 10 + 50, world.y * 10 + 50}; };
 
-    RecordingBackend backend;
+    QuadRecordingBackend backend;
     system.DrawParticles(backend, toScreen, 10.0f, 0.5f);
     ASSERT_EQ(backend.quads.size(), 1u);
     EXPECT_FALSE(backend.quads[0].image);

@@ -26,7 +26,7 @@ public:
     }
 };
 
-class Sliced : public CellView {};  // inherits CellView's Clone, which would copy it as a CellView
+class SlicedCellView : public CellView {};  // inherits CellView's Clone, which would copy it as a CellView
 
 class InstantiateTest : public ::testing::Test {
 protected:
@@ -100,7 +100,7 @@ TEST_F(InstantiateTest, ACopyOfALiveObjectIsARootWhenGivenAScene) {
 }
 
 TEST_F(InstantiateTest, AComponentThatWouldBeSlicedIsRefused) {
-    cellTemplate->AddComponent<Sliced>();
+    cellTemplate->AddComponent<SlicedCellView>();
     EXPECT_THROW(SceneObject::Instantiate(*cellTemplate, grid), std::logic_error);
     EXPECT_EQ(grid.ChildCount(), 0u);
 }

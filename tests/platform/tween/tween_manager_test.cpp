@@ -16,7 +16,7 @@
 namespace Platform {
 namespace {
 
-constexpr float FRAME = 1.0f / 60.0f;
+constexpr float ONE_FRAME = 1.0f / 60.0f;
 
 // A loaded scene with a frame loop that steps the tweens and deletes destroyed objects, the way the
 // app wires them.
@@ -32,7 +32,7 @@ struct TweenFixture : ::testing::Test {
     Transform& Make(const std::string& name) { return scene.CreateObject(name).GetTransform(); }
     void Frames(int count) {
         for (int i = 0; i < count; ++i) {
-            loop.Step(FRAME);
+            loop.Step(ONE_FRAME);
         }
     }
     std::string FrameLabel(const std::string& what) {
@@ -46,7 +46,7 @@ TEST_F(TweenFixture, ReachesTheTargetExactlyOnTheFrameItsTimeIsUp) {
         int frames;
     };
     // The flights, the pop-ups, a single frame, and zero (ends with the next step).
-    const Case cases[] = {{0.25f, 15}, {0.85f, 51}, {0.2f, 12}, {0.5f, 30}, {FRAME, 1}, {0.0f, 1}};
+    const Case cases[] = {{0.25f, 15}, {0.85f, 51}, {0.2f, 12}, {0.5f, 30}, {ONE_FRAME, 1}, {0.0f, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.duration);
         Transform& target = Make("Mover");
@@ -210,12 +210,12 @@ TEST_F(TweenFixture, ProgrammingErrorsThrow) {
     bool threw = false;
     manual.Move(target, Vector3{1.0f}, 0.0f).OnComplete([&] {
         try {
-            manual.Step(FRAME);
+            manual.Step(ONE_FRAME);
         } catch (const std::logic_error&) {
             threw = true;
         }
     });
-    manual.Step(FRAME);
+    manual.Step(ONE_FRAME);
     EXPECT_TRUE(threw);
     EXPECT_EQ(target.Position(), Vector3{1.0f});
 }

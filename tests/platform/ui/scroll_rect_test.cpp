@@ -15,8 +15,8 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-constexpr std::int64_t FINGER = 3;
-constexpr float FRAME = 1.0f / 60.0f;
+constexpr std::int64_t SCROLLING_FINGER = 3;
+constexpr float FRAME_SECONDS = 1.0f / 60.0f;
 
 // A cell inside a scroll view in the way the game's item cells work: a press held longer than
 // `holdDelay` before the drag begins drags the cell; a quicker drag is handed to the scroll view.
@@ -79,23 +79,23 @@ public:
         cellNode = &AddNode(contentNode, "Cell", Rect{-50, 250, 100, 100});
         cellNode->AddComponent<Image>();
         cell = &cellNode->AddComponent<HoldToDragCell>(journal, now, *view);
-        Frame(FRAME);
+        Frame(FRAME_SECONDS);
     }
 
     float ContentY() const { return content->AnchoredPosition().y; }
-    void Step(float delta = FRAME) {
+    void Step(float delta = FRAME_SECONDS) {
         now += delta;
         Frame(delta);
     }
     // A drag from (0, fromY) to (0, toY) in `steps` moves, one frame each.
     void Drag(float fromY, float toY, int steps) {
-        events.OnPointerDown(FINGER, Pixel(0, fromY));
+        events.OnPointerDown(SCROLLING_FINGER, Pixel(0, fromY));
         for (int i = 1; i <= steps; ++i) {
-            events.OnPointerMove(
-                FINGER, Pixel(0, fromY + (toY - fromY) * static_cast<float>(i) / static_cast<float>(steps)));
+            events.OnPointerMove(SCROLLING_FINGER, Pixel(0, fromY + (toY - fromY) * static_cast<float>(i) /
+                                                                        static_cast<float>(steps)));
             Step();
         }
-        events.OnPointerUp(FINGER, Pixel(0, toY));
+        events.OnPointerUp(SCROLLING_FINGER, Pixel(0, toY));
     }
     void RunFrames(int frames) {
         for (int i = 0; i < frames; ++i) {
@@ -114,13 +114,13 @@ public:
 };
 
 TEST_F(ScrollRectTest, AQuickDragOnACellScrollsTheViewAndRaisesNoCellDrag) {
-    events.OnPointerDown(FINGER, Pixel(0, 300));
+    events.OnPointerDown(SCROLLING_FINGER, Pixel(0, 300));
     Step(0.1f);
-    events.OnPointerMove(FINGER, Pixel(0, 320));
-    events.OnPointerMove(FINGER, Pixel(0, 400));
+    events.OnPointerMove(SCROLLING_FINGER, Pixel(0, 320));
+    events.OnPointerMove(SCROLLING_FINGER, Pixel(0, 400));
     EXPECT_FLOAT_EQ(ContentY(), 80.0f) << "the content follows the pointer from where the drag began";
     EXPECT_TRUE(scroll->IsDragging());
-    events.OnPointerUp(FINGER, Pixel(0, 400));
+    events.OnPointerUp(SCROLLING_FINGER, Pixel(0, 400));
     EXPECT_THAT(journal, ElementsAre("cell up")) << "the cell hears its press end; no drag, no click";
     EXPECT_FALSE(scroll->IsDragging()) << "the end of the drag reached the scroll view";
 }
@@ -135,11 +135,11 @@ class HoldTest : public ScrollRectTest, public ::testing::WithParamInterface<Hol
 
 TEST_P(HoldTest, OnlyAPressHeldLongerThanTheDelayBecomesAnItemDrag) {
     const HoldCase& c = GetParam();
-    events.OnPointerDown(FINGER, Pixel(0, 300));
+    events.OnPointerDown(SCROLLING_FINGER, Pixel(0, 300));
     now += c.held;
-    events.OnPointerMove(FINGER, Pixel(0, 320));
-    events.OnPointerMove(FINGER, Pixel(0, 370));
-    events.OnPointerUp(FINGER, Pixel(200, 370));
+    events.OnPointerMove(SCROLLING_FINGER, Pixel(0, 320));
+    events.OnPointerMove(SCROLLING_FINGER, Pixel(0, 370));
+    events.OnPointerUp(SCROLLING_FINGER, Pixel(200, 370));
     if (c.dragsTheCell) {
         EXPECT_THAT(journal, ElementsAre("cell begin", "cell drag", "cell drag", "cell up", "cell end"));
         EXPECT_FLOAT_EQ(ContentY(), 0.0f);
@@ -157,11 +157,11 @@ INSTANTIATE_TEST_SUITE_P(Delays, HoldTest,
 
 TEST_F(ScrollRectTest, ATapOnACellClicksItAndStopsTheScrollThroughTheForwardedPress) {
     scroll->SetVelocity(500.0f);
-    events.OnPointerDown(FINGER, Pixel(0, 300));
+    events.OnPointerDown(SCROLLING_FINGER, Pixel(0, 300));
     EXPECT_FLOAT_EQ(scroll->Velocity(), 0.0f) << "the forwarded press stopped the list";
-    EXPECT_EQ(events.FindPointer(FINGER)->PointerPress(), cellNode)
+    EXPECT_EQ(events.FindPointer(SCROLLING_FINGER)->PointerPress(), cellNode)
         << "the press stays with the cell it began on, whatever the cell asked for during the down";
-    events.OnPointerUp(FINGER, Pixel(0, 300));
+    events.OnPointerUp(SCROLLING_FINGER, Pixel(0, 300));
     EXPECT_THAT(journal, ElementsAre("cell up", "cell click"));
 }
 
@@ -186,13 +186,13 @@ TEST_F(ScrollRectTest, AFlingKeepsMovingWithDecayingSpeedAndStops) {
 
 TEST_F(ScrollRectTest, PullingPastAnEndStretchesLessThanThePointerAndSpringsBack) {
     scroll->SetInertia(false);
-    events.OnPointerDown(FINGER, Pixel(0, 0));
-    events.OnPointerMove(FINGER, Pixel(0, -20));
-    events.OnPointerMove(FINGER, Pixel(0, -400));
+    events.OnPointerDown(SCROLLING_FINGER, Pixel(0, 0));
+    events.OnPointerMove(SCROLLING_FINGER, Pixel(0, -20));
+    events.OnPointerMove(SCROLLING_FINGER, Pixel(0, -400));
     float stretched = ContentY();
     EXPECT_LT(stretched, 0.0f);
     EXPECT_GT(stretched, -400.0f) << "an elastic end gives way more slowly than the pointer";
-    events.OnPointerUp(FINGER, Pixel(0, -400));
+    events.OnPointerUp(SCROLLING_FINGER, Pixel(0, -400));
     Step();
     EXPECT_GT(ContentY(), stretched);
     RunFrames(60);

@@ -12,7 +12,7 @@
 namespace Platform {
 namespace {
 
-constexpr std::int64_t FINGER = 1;
+constexpr std::int64_t SLIDER_FINGER = 1;
 
 // A track 400 units wide (x -200..200) and 130 high, with a fill and a handle.
 class SliderTest : public Testing::UiTest {
@@ -32,12 +32,13 @@ public:
     }
 
     void Drag(float fromX, float toX) {
-        events.OnPointerDown(FINGER, Pixel(fromX, 0));
+        events.OnPointerDown(SLIDER_FINGER, Pixel(fromX, 0));
         for (int i = 1; i <= 4; ++i) {
-            events.OnPointerMove(FINGER, Pixel(fromX + (toX - fromX) * static_cast<float>(i) / 4.0f, 0));
+            events.OnPointerMove(SLIDER_FINGER,
+                                 Pixel(fromX + (toX - fromX) * static_cast<float>(i) / 4.0f, 0));
             Frame();
         }
-        events.OnPointerUp(FINGER, Pixel(toX, 0));
+        events.OnPointerUp(SLIDER_FINGER, Pixel(toX, 0));
         Frame();
     }
 
@@ -50,9 +51,9 @@ public:
 };
 
 TEST_F(SliderTest, APressJumpsToTheFingerAndADragFollowsItToTheEnds) {
-    events.OnPointerDown(FINGER, Pixel(0, 0));
+    events.OnPointerDown(SLIDER_FINGER, Pixel(0, 0));
     EXPECT_NEAR(slider->Value(), 0.5f, 1e-3f);
-    events.OnPointerUp(FINGER, Pixel(0, 0));
+    events.OnPointerUp(SLIDER_FINGER, Pixel(0, 0));
 
     Drag(0, 100);
     EXPECT_NEAR(slider->Value(), 0.75f, 1e-3f);

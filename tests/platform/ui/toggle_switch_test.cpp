@@ -11,7 +11,7 @@
 namespace Platform {
 namespace {
 
-constexpr std::int64_t FINGER = 1;
+constexpr std::int64_t SWITCH_FINGER = 1;
 
 // A switch 170x130 with a track and a knob that slides between its ends.
 class ToggleSwitchTest : public Testing::UiTest {
@@ -30,8 +30,8 @@ public:
     }
 
     void Tap(float x, float y) {
-        events.OnPointerDown(FINGER, Pixel(x, y));
-        events.OnPointerUp(FINGER, Pixel(x, y));
+        events.OnPointerDown(SWITCH_FINGER, Pixel(x, y));
+        events.OnPointerUp(SWITCH_FINGER, Pixel(x, y));
         Frame();
     }
 

@@ -21,7 +21,7 @@
 namespace Platform {
 namespace {
 
-constexpr std::int64_t FINGER = 3;
+constexpr std::int64_t OVERLAY_FINGER = 3;
 
 // The start scene with the overlay, a level scene loaded after it with a full-screen game button, and
 // the simulated network drawing through the overlay; the frame loop drives the scenes.
@@ -62,8 +62,8 @@ protected:
     void Tap(const SceneObject& object) {
         Canvas& canvas = *presenter.GetSceneObject().GetComponent<Canvas>();
         const Vector2 pixel = canvas.WorldToScreen(object.GetRectTransform()->WorldRect()).Center();
-        events.OnPointerDown(FINGER, pixel);
-        events.OnPointerUp(FINGER, pixel);
+        events.OnPointerDown(OVERLAY_FINGER, pixel);
+        events.OnPointerUp(OVERLAY_FINGER, pixel);
     }
     const SceneObject& Close() const { return presenter.CloseButton()->GetSceneObject(); }
     std::string Countdown() const { return presenter.CountdownText()->GetText(); }
