@@ -17,6 +17,10 @@ constexpr int DEVICE_RATE = 44100;
 constexpr int DEVICE_CHANNELS = 2;
 constexpr int DEVICE_BUFFER_FRAMES = 1024;
 
+const MixerLibrary& Mix() {
+    return MixerLibrary::Opened();
+}
+
 int ToMixVolume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
@@ -27,16 +31,22 @@ SdlAudioBackend::Device::Device() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         throw std::runtime_error(std::string("SDL audio cannot start: ") + SDL_GetError());
     }
-    if (Mix_OpenAudio(DEVICE_RATE, AUDIO_S16SYS, DEVICE_CHANNELS, DEVICE_BUFFER_FRAMES) != 0) {
-        std::string reason = Mix_GetError();
+    std::string error;
+    const MixerLibrary* mixer = MixerLibrary::Get(error);
+    if (mixer == nullptr) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        throw std::runtime_error(error);
+    }
+    if (mixer->openAudio(DEVICE_RATE, AUDIO_S16SYS, DEVICE_CHANNELS, DEVICE_BUFFER_FRAMES) != 0) {
+        std::string reason = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         throw std::runtime_error("SDL_mixer cannot open the audio device: " + reason);
     }
-    Mix_QuerySpec(&format.rate, &format.format, &format.channels);
+    mixer->querySpec(&format.rate, &format.format, &format.channels);
 }
 
 SdlAudioBackend::Device::~Device() {
-    Mix_CloseAudio();
+    Mix().closeAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -45,20 +55,20 @@ SdlAudioBackend::SdlAudioBackend(int channels) : _device(std::make_unique<Device
         throw std::invalid_argument("SdlAudioBackend: give at least one mixing channel, got " +
                                     std::to_string(channels));
     }
-    const auto allocated = static_cast<std::size_t>(Mix_AllocateChannels(channels));
+    const auto allocated = static_cast<std::size_t>(Mix().allocateChannels(channels));
     _channelVoices.assign(allocated, 0);
     _channelStreams.resize(allocated);
     _channelClips.resize(allocated);
     // Silence of the device's format: it opens signed 16-bit.
     _silence.assign(DEVICE_BUFFER_FRAMES * _device->format.FrameBytes(), 0);
-    _silenceChunk.reset(Mix_QuickLoad_RAW(_silence.data(), static_cast<Uint32>(_silence.size())));
-    Mix_SetPostMix(&SdlAudioBackend::CountMixed, this);
+    _silenceChunk.reset(Mix().quickLoadRaw(_silence.data(), static_cast<Uint32>(_silence.size())));
+    Mix().setPostMix(&SdlAudioBackend::CountMixed, this);
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
-    Mix_SetPostMix(nullptr, nullptr);
+    Mix().setPostMix(nullptr, nullptr);
     // Halting removes the channels' effects, so no stream is read after this.
-    Mix_HaltChannel(-1);
+    Mix().haltChannel(-1);
     _channelStreams.clear();
     _chunks.clear();
 }
@@ -122,9 +132,9 @@ Mix_Chunk* SdlAudioBackend::ChunkFor(const AudioClip& clip, int sourceRate) {
         Log::Error(std::string("Audio: ") + error.what());
         return nullptr;
     }
-    cached->chunk.reset(Mix_QuickLoad_RAW(cached->pcm.data(), static_cast<Uint32>(cached->pcm.size())));
+    cached->chunk.reset(Mix().quickLoadRaw(cached->pcm.data(), static_cast<Uint32>(cached->pcm.size())));
     if (!cached->chunk) {
-        Log::Error("Audio: cannot make a chunk of '" + clip.Name() + "': " + Mix_GetError());
+        Log::Error("Audio: cannot make a chunk of '" + clip.Name() + "': " + SDL_GetError());
         return nullptr;
     }
     _chunks.push_back(std::move(cached));
@@ -155,7 +165,7 @@ int SdlAudioBackend::FindChannel(VoiceId voice) const {
 
 int SdlAudioBackend::FreeChannel() const {
     for (std::size_t channel = 0; channel < _channelVoices.size(); ++channel) {
-        if (Mix_Playing(static_cast<int>(channel)) == 0) {
+        if (Mix().playing(static_cast<int>(channel)) == 0) {
             return static_cast<int>(channel);
         }
     }
@@ -187,19 +197,20 @@ VoiceId SdlAudioBackend::Play(const AudioClip& clip, const VoiceStart& start) {
                      clip.Name() + "' is not played");
         return 0;
     }
-    if (stream && Mix_RegisterEffect(channel, &SdlAudioBackend::FillFromStream, nullptr, stream.get()) == 0) {
-        Log::Warning("Audio: cannot stream '" + clip.Name() + "': " + Mix_GetError());
+    if (stream &&
+        Mix().registerEffect(channel, &SdlAudioBackend::FillFromStream, nullptr, stream.get()) == 0) {
+        Log::Warning("Audio: cannot stream '" + clip.Name() + "': " + SDL_GetError());
         return 0;
     }
     // The level is set while the channel is idle, so the first samples already play at it.
-    Mix_Volume(channel, ToMixVolume(start.volume));
-    if (Mix_PlayChannel(channel, chunk, start.loop || stream ? -1 : 0) < 0) {
-        Log::Warning("Audio: cannot play '" + clip.Name() + "': " + Mix_GetError());
-        Mix_UnregisterAllEffects(channel);
+    Mix().volume(channel, ToMixVolume(start.volume));
+    if (Mix().playChannelTimed(channel, chunk, start.loop || stream ? -1 : 0, -1) < 0) {
+        Log::Warning("Audio: cannot play '" + clip.Name() + "': " + SDL_GetError());
+        Mix().unregisterAllEffects(channel);
         return 0;
     }
     if (_paused) {
-        Mix_Pause(channel);
+        Mix().pause(channel);
     }
     const VoiceId voice = _nextVoice++;
     const auto index = static_cast<std::size_t>(channel);
@@ -210,7 +221,7 @@ VoiceId SdlAudioBackend::Play(const AudioClip& clip, const VoiceStart& start) {
 }
 
 void SdlAudioBackend::Release(int channel) {
-    Mix_HaltChannel(channel);
+    Mix().haltChannel(channel);
     const auto index = static_cast<std::size_t>(channel);
     _channelVoices[index] = 0;
     _channelStreams[index].reset();
@@ -226,7 +237,7 @@ void SdlAudioBackend::Stop(VoiceId voice) {
 
 bool SdlAudioBackend::IsPlaying(VoiceId voice) const {
     const int channel = FindChannel(voice);
-    if (channel < 0 || Mix_Playing(channel) == 0) {
+    if (channel < 0 || Mix().playing(channel) == 0) {
         return false;
     }
     const auto& stream = _channelStreams[static_cast<std::size_t>(channel)];
@@ -236,16 +247,16 @@ bool SdlAudioBackend::IsPlaying(VoiceId voice) const {
 void SdlAudioBackend::SetVolume(VoiceId voice, float volume) {
     const int channel = FindChannel(voice);
     if (channel >= 0) {
-        Mix_Volume(channel, ToMixVolume(volume));
+        Mix().volume(channel, ToMixVolume(volume));
     }
 }
 
 void SdlAudioBackend::SetPaused(bool paused) {
     _paused = paused;
     if (paused) {
-        Mix_Pause(-1);
+        Mix().pause(-1);
     } else {
-        Mix_Resume(-1);
+        Mix().resume(-1);
     }
 }
 
@@ -258,7 +269,7 @@ void SdlAudioBackend::Update() {
                 Log::Error("Audio: " + *failure + "; it stays silent");
             }
             Release(channel);
-        } else if (_channelVoices[index] != 0 && (Mix_Playing(channel) == 0 || !_channelClips[index])) {
+        } else if (_channelVoices[index] != 0 && (Mix().playing(channel) == 0 || !_channelClips[index])) {
             Release(channel);
         }
     }

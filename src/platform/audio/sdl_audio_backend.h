@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/audio/audio_backend.h"
+#include "platform/audio/mixer_library.h"
 #include "platform/audio/sdl_clip_stream.h"
 #include "platform/scene/object_ref.h"
 
@@ -62,7 +63,7 @@ private:
         DeviceFormat format;
     };
     struct ChunkDeleter {
-        void operator()(Mix_Chunk* chunk) const noexcept { Mix_FreeChunk(chunk); }
+        void operator()(Mix_Chunk* chunk) const noexcept { MixerLibrary::Opened().freeChunk(chunk); }
     };
     // Freeing the chunk halts the channels that play it, so it goes before its samples.
     struct CachedChunk {
