@@ -1,27 +1,21 @@
 #include "cli/report/plplot_library.h"
 
-#include <dlfcn.h>
-
 #include <stdexcept>
 #include <string>
+
+#include "platform/core/shared_library.h"
 
 namespace {
 
 constexpr const char* PLPLOT_LIBRARY_NAME = "libplplot.so.17";
 
-template <class Function>
-bool Bind(void* library, const char* name, Function& function) {
-    function = reinterpret_cast<Function>(::dlsym(library, name));
-    return function != nullptr;
-}
+using Platform::SharedLibrary::Bind;
 
 PlplotLibrary Open() {
-    // Stays open for the run.
-    void* handle = ::dlopen(PLPLOT_LIBRARY_NAME, RTLD_NOW | RTLD_LOCAL);
+    std::string reason;
+    void* handle = Platform::SharedLibrary::Open({PLPLOT_LIBRARY_NAME}, reason);
     if (handle == nullptr) {
-        const char* reason = ::dlerror();
-        throw std::runtime_error(std::string("report: PLplot cannot be opened (") +
-                                 (reason != nullptr ? reason : "not found") + "); install libplplot17");
+        throw std::runtime_error("report: PLplot cannot be opened (" + reason + "); install libplplot17");
     }
     PlplotLibrary pl;
     const bool bound = Bind(handle, "c_pladv", pl.adv) && Bind(handle, "c_plbox", pl.box) &&

@@ -1,10 +1,8 @@
 #include "platform/audio/mixer_library.h"
 
-#ifndef __EMSCRIPTEN__
-#include <dlfcn.h>
-#endif
-
 #include <stdexcept>
+
+#include "platform/core/shared_library.h"
 
 namespace Platform {
 namespace {
@@ -32,20 +30,15 @@ LoadedMixer OpenMixer() {
 
 constexpr const char* MIXER_LIBRARY_NAME = "libSDL2_mixer-2.0.so.0";
 
-template <class Function>
-bool Bind(void* library, const char* name, Function& function) {
-    function = reinterpret_cast<Function>(::dlsym(library, name));
-    return function != nullptr;
-}
+using SharedLibrary::Bind;
 
 LoadedMixer OpenMixer() {
     LoadedMixer loaded;
-    // Stays open for the run: the device's thread mixes through it until the process ends.
-    void* handle = ::dlopen(MIXER_LIBRARY_NAME, RTLD_NOW | RTLD_LOCAL);
+    // Never closed: the device's thread mixes through it until the process ends.
+    std::string reason;
+    void* handle = SharedLibrary::Open({MIXER_LIBRARY_NAME}, reason);
     if (handle == nullptr) {
-        const char* reason = ::dlerror();
-        loaded.error = std::string("SDL_mixer cannot be opened (") +
-                       (reason != nullptr ? reason : "not found") + "); install libsdl2-mixer-2.0-0";
+        loaded.error = "SDL_mixer cannot be opened (" + reason + "); install libsdl2-mixer-2.0-0";
         return loaded;
     }
     MixerLibrary& mix = loaded.library;

@@ -2,21 +2,12 @@
 
 #ifndef __EMSCRIPTEN__
 
-#include <dlfcn.h>
-
 #include <mutex>
+
+#include "platform/core/shared_library.h"
 
 namespace Platform {
 namespace {
-
-// Debian's two builds of libcurl 4 (OpenSSL and GnuTLS) have the same interface.
-constexpr const char* CURL_LIBRARY_NAMES[] = {"libcurl.so.4", "libcurl-gnutls.so.4"};
-
-template <class Function>
-bool BindCurlFunction(void* library, const char* name, Function& function) {
-    function = reinterpret_cast<Function>(::dlsym(library, name));
-    return function != nullptr;
-}
 
 struct LoadedCurl {
     CurlLibrary library;
@@ -26,34 +17,28 @@ struct LoadedCurl {
 
 LoadedCurl OpenCurl() {
     LoadedCurl loaded;
-    void* handle = nullptr;
-    for (const char* name : CURL_LIBRARY_NAMES) {
-        handle = ::dlopen(name, RTLD_NOW | RTLD_LOCAL);
-        if (handle != nullptr) {
-            break;
-        }
-    }
+    std::string reason;
+    // Debian's two builds of libcurl 4 (OpenSSL and GnuTLS) have the same interface.
+    void* handle = SharedLibrary::Open({"libcurl.so.4", "libcurl-gnutls.so.4"}, reason);
     if (handle == nullptr) {
-        const char* reason = ::dlerror();
-        loaded.error = std::string("libcurl cannot be opened (") +
-                       (reason != nullptr ? reason : "not found") + "); install libcurl4";
+        loaded.error = "libcurl cannot be opened (" + reason + "); install libcurl4";
         return loaded;
     }
     CurlLibrary& curl = loaded.library;
-    const bool bound = BindCurlFunction(handle, "curl_global_init", curl.globalInit) &&
-                       BindCurlFunction(handle, "curl_easy_init", curl.easyInit) &&
-                       BindCurlFunction(handle, "curl_easy_cleanup", curl.easyCleanup) &&
-                       BindCurlFunction(handle, "curl_easy_setopt", curl.easySetopt) &&
-                       BindCurlFunction(handle, "curl_easy_perform", curl.easyPerform) &&
-                       BindCurlFunction(handle, "curl_easy_getinfo", curl.easyGetinfo) &&
-                       BindCurlFunction(handle, "curl_easy_strerror", curl.easyStrerror) &&
-                       BindCurlFunction(handle, "curl_slist_append", curl.slistAppend) &&
-                       BindCurlFunction(handle, "curl_slist_free_all", curl.slistFreeAll) &&
-                       BindCurlFunction(handle, "curl_free", curl.free) &&
-                       BindCurlFunction(handle, "curl_url", curl.url) &&
-                       BindCurlFunction(handle, "curl_url_cleanup", curl.urlCleanup) &&
-                       BindCurlFunction(handle, "curl_url_get", curl.urlGet) &&
-                       BindCurlFunction(handle, "curl_url_set", curl.urlSet);
+    const bool bound = SharedLibrary::Bind(handle, "curl_global_init", curl.globalInit) &&
+                       SharedLibrary::Bind(handle, "curl_easy_init", curl.easyInit) &&
+                       SharedLibrary::Bind(handle, "curl_easy_cleanup", curl.easyCleanup) &&
+                       SharedLibrary::Bind(handle, "curl_easy_setopt", curl.easySetopt) &&
+                       SharedLibrary::Bind(handle, "curl_easy_perform", curl.easyPerform) &&
+                       SharedLibrary::Bind(handle, "curl_easy_getinfo", curl.easyGetinfo) &&
+                       SharedLibrary::Bind(handle, "curl_easy_strerror", curl.easyStrerror) &&
+                       SharedLibrary::Bind(handle, "curl_slist_append", curl.slistAppend) &&
+                       SharedLibrary::Bind(handle, "curl_slist_free_all", curl.slistFreeAll) &&
+                       SharedLibrary::Bind(handle, "curl_free", curl.free) &&
+                       SharedLibrary::Bind(handle, "curl_url", curl.url) &&
+                       SharedLibrary::Bind(handle, "curl_url_cleanup", curl.urlCleanup) &&
+                       SharedLibrary::Bind(handle, "curl_url_get", curl.urlGet) &&
+                       SharedLibrary::Bind(handle, "curl_url_set", curl.urlSet);
     if (!bound) {
         loaded.error = "libcurl lacks a function the game uses; install libcurl 7.80 or later";
         return loaded;
