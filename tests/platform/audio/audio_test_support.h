@@ -102,8 +102,8 @@ inline Bytes MakeWav(const WavSpec& spec, const Bytes& data) {
     return file;
 }
 
-// Samples of a loud chirp for the spec's format (8- or 16-bit integer PCM): every frame differs from
-// its neighbours, so a sample out of place shows, and the first is not silence.
+// Samples of a loud chirp in the format `spec` describes (8- or 16-bit integer PCM): every frame differs
+// from its neighbours, so a sample out of place shows, and the first is not silence.
 inline Bytes ChirpData(const WavSpec& spec, std::size_t frames) {
     Bytes data;
     for (std::size_t i = 0; i < frames; ++i) {
