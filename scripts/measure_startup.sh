@@ -213,7 +213,7 @@ ratio() {
   awk -v a="$1" -v b="$2" 'BEGIN { if (a ~ /^[0-9.]+$/ && b ~ /^[0-9.]+$/ && b > 0) printf "%.2f", a / b; else print "-" }'
 }
 pad() { local text="$1"; printf "%s%*s" "$text" $(($2 - ${#text})) ""; }
-row() { echo "| $(pad "$1" 56) | $(pad "$2" 10) | $(pad "$3" 20) | $(pad "$4" 6) |"; }
+row() { echo "| $(pad "$1" 56) | $(pad "$2" 20) | $(pad "$3" 20) | $(pad "$4" 6) |"; }
 bare_first="$(median bare_first)"
 echo
 echo "start-up and idle figures: medians of $runs runs (checks: $check_runs), offscreen window unless said"
