@@ -112,6 +112,7 @@ TEST(SoundCaptureE2eTest, EveryCookAndEveryLevelCompletionIsHeardWithin50Millise
         DiskAudioDriver driver(file);
         installation.headless = false;
         GameApplication& app = installation.Launch();
+        app.Run(1);  // the device opens once the first frame is on screen
         auto* device = dynamic_cast<Platform::SdlAudioBackend*>(&app.Engine().Audio().Backend());
         ASSERT_NE(device, nullptr) << "the disk driver is SDL's own device";
         deviceRate = device->DeviceRate();

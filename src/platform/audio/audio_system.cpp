@@ -17,13 +17,34 @@ AudioSystem::AudioSystem(FrameLoop& loop, std::unique_ptr<IAudioBackend> backend
 }
 
 AudioSystem::~AudioSystem() {
+    StopAll();
+    if (_leaveDevice) {
+        static_cast<void>(_backend.release());
+    }
+}
+
+void AudioSystem::StopAll() {
     for (const ObjectRef<AudioSource>& source : _playing) {
         if (source) {
             source->Stop();
         }
     }
-    if (_leaveDevice) {
-        static_cast<void>(_backend.release());
+    _playing.clear();
+}
+
+void AudioSystem::SetPaused(bool paused) {
+    _paused = paused;
+    _backend->SetPaused(paused);
+}
+
+void AudioSystem::SwitchBackend(std::unique_ptr<IAudioBackend> backend) {
+    if (!backend) {
+        throw std::invalid_argument("AudioSystem: the backend to switch to is null");
+    }
+    StopAll();
+    _backend = std::move(backend);
+    if (_paused) {
+        _backend->SetPaused(true);
     }
 }
 

@@ -45,7 +45,10 @@ public:
     void Refresh();
 
     // Holds every voice while the application is hidden, and lets them go on when it returns.
-    void SetPaused(bool paused) { _backend->SetPaused(paused); }
+    void SetPaused(bool paused);
+    // Moves the output onto `backend` (the device, opened once the first frame is on screen): the
+    // voices playing on the previous backend stop, and a pause in force holds the new one too.
+    void SwitchBackend(std::unique_ptr<IAudioBackend> backend);
 
     // For a process about to end: silences the device at once, and the destructor leaves it open for
     // the system to close (closing waits for the device's mixing thread).
@@ -56,12 +59,15 @@ public:
 
 private:
     friend class AudioSource;
+    // Stops every source still playing.
+    void StopAll();
     // Called by a source that started a voice.
     void Track(AudioSource& source);
 
     const Clock* _clock;
     std::unique_ptr<IAudioBackend> _backend;
     bool _leaveDevice = false;
+    bool _paused = false;
     ObjectRef<const Transform> _listener;
     std::vector<ObjectRef<AudioSource>> _playing;
     FrameHook _hook;

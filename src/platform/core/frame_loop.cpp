@@ -42,16 +42,30 @@ void FrameLoop::Remove(std::uint64_t id) {
     for (auto& phaseHooks : _hooks) {
         for (Hook& hook : phaseHooks) {
             if (hook.id == id) {
-                hook.callback = nullptr;  // erased once no phase is walking the lists
+                hook.active = false;  // erased once no phase is walking the lists
                 _hooksRemoved = true;
             }
         }
     }
-    if (_runningPhases == 0 && _hooksRemoved) {
-        for (auto& phaseHooks : _hooks) {
-            std::erase_if(phaseHooks, [](const Hook& hook) { return !hook.callback; });
+    if (_runningPhases == 0) {
+        EraseRemovedHooks();
+    }
+}
+
+void FrameLoop::EraseRemovedHooks() {
+    if (!_hooksRemoved) {
+        return;
+    }
+    _hooksRemoved = false;
+    // Moved out first: a callback's destructor may remove further hooks.
+    std::vector<Hook> removed;
+    for (auto& phaseHooks : _hooks) {
+        for (Hook& hook : phaseHooks) {
+            if (!hook.active) {
+                removed.push_back(std::move(hook));
+            }
         }
-        _hooksRemoved = false;
+        std::erase_if(phaseHooks, [](const Hook& hook) { return !hook.active; });
     }
 }
 
@@ -61,11 +75,8 @@ void FrameLoop::RunPhase(FramePhase phase) {
     struct Leave {
         FrameLoop& loop;
         ~Leave() {
-            if (--loop._runningPhases == 0 && loop._hooksRemoved) {
-                for (auto& hooks : loop._hooks) {
-                    std::erase_if(hooks, [](const Hook& hook) { return !hook.callback; });
-                }
-                loop._hooksRemoved = false;
+            if (--loop._runningPhases == 0) {
+                loop.EraseRemovedHooks();
             }
         }
     } leave{*this};
@@ -73,7 +84,7 @@ void FrameLoop::RunPhase(FramePhase phase) {
     std::size_t count = phaseHooks.size();
     float delta = _clock.DeltaTime();
     for (std::size_t i = 0; i < count; ++i) {
-        if (phaseHooks[i].callback) {
+        if (phaseHooks[i].active && phaseHooks[i].callback) {
             phaseHooks[i].callback(delta);
         }
     }

@@ -97,6 +97,9 @@ private:
     struct Hook {
         std::uint64_t id = 0;
         std::function<void(float)> callback;
+        // Cleared when the hook is removed; the callback itself is destroyed only once no phase is
+        // running, so a hook may remove itself from inside its own callback.
+        bool active = true;
     };
     using SteadyClock = std::chrono::steady_clock;
     // Measures the deltas of a real-time run and counts its frames.
@@ -119,6 +122,8 @@ private:
         std::int64_t _frames = 0;
     };
     void Remove(std::uint64_t id);
+    // Erases the hooks removed meanwhile; only while no phase runs.
+    void EraseRemovedHooks();
     void RunPhase(FramePhase phase);
     void RunFrame(float unscaledDelta, double realtime);
     // Seconds a paced loop may wait after an idle frame before the next one is needed.

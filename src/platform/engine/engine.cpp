@@ -47,7 +47,7 @@ Engine::Engine(EngineSettings settings)
       _metrics(_window ? _window->PixelSize() : _settings.windowSize,
                _window && _window->Dpi() ? *_window->Dpi() : 160.0f),
       _renderer(MakeRenderer(_settings, _window.get())),
-      _audio(_loop, OpenAudioBackend(_loop.GetClock(), _settings.headless)),
+      _audio(_loop, OpenAudioBackend(_loop.GetClock(), /*silent=*/true)),
       _loader(_scenes, _templates, _settings.buildList),
       _uiRenderer(_scenes, *_renderer) {
     if (_window) {
@@ -76,6 +76,16 @@ Engine::Engine(EngineSettings settings)
     _lateUpdate = _loop.Add(FramePhase::LateUpdate, [this](float delta) { _scenes.LateUpdate(delta); });
     _render = _loop.Add(FramePhase::Render, [this](float) { Render(); });
     _endOfFrame = _loop.Add(FramePhase::EndOfFrame, [this](float) { _scenes.EndOfFrame(); });
+    if (!_settings.headless) {
+        // Opening the audio device (and the mixer library behind it) takes longer than drawing the
+        // splash: it waits until the first frame is on screen. Nothing plays before that.
+        _openAudio = _loop.Add(FramePhase::EndOfFrame, [this](float) {
+            if (_framesDrawn > 0) {
+                _openAudio.Reset();
+                _audio.SwitchBackend(OpenAudioBackend(_loop.GetClock(), /*silent=*/false));
+            }
+        });
+    }
     // A scene that has finished loading (at the end of a frame) is drawn at once, not a tick later.
     _sceneLoaded = _scenes.SubscribeSceneLoaded([this](Scene&) { _loop.StartNextFrameAtOnce(); });
 }

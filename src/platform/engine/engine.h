@@ -117,6 +117,7 @@ private:
     Subscription _screenSize;
     Subscription _pointerInput;
     Subscription _pause;
+    FrameHook _openAudio;
     FrameHook _update;
     FrameHook _lateUpdate;
     FrameHook _render;

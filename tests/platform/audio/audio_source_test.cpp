@@ -76,6 +76,23 @@ TEST_F(AudioSourceFixture, LoopPlaysUntilStoppedAndDisablingStops) {
     EXPECT_EQ(backend->PlayingCount(), 0U);
 }
 
+TEST_F(AudioSourceFixture, SwitchingTheBackendStopsItsVoicesAndKeepsAPauseInForce) {
+    AudioSource& source = MakeSource();
+    source.SetClip(clip.get());
+    source.SetLoop(true);
+    source.Play();
+    audio.SetPaused(true);
+    auto next = std::make_unique<NullAudioBackend>(loop.GetClock());
+    NullAudioBackend& device = *next;
+    audio.SwitchBackend(std::move(next));
+
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_TRUE(device.IsPaused());
+    source.Play();
+    EXPECT_EQ(device.PlayingCount(), 1u);
+    EXPECT_THROW(audio.SwitchBackend(nullptr), std::invalid_argument);
+}
+
 TEST_F(AudioSourceFixture, GroupParameterSetsTheEffectiveVolumeOfEverySourceRoutedThere) {
     AudioSource& first = MakeSource("First");
     AudioSource& second = MakeSource("Second");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -55,6 +56,21 @@ TEST(FrameLoop, HooksRemovedOrAddedDuringAPhaseTakeEffectSafely) {
     second = loop.Add(FramePhase::Update, [&](float) { order.push_back("second"); });
     loop.Step(FrameLoop::FIXED_DELTA);
     EXPECT_EQ(order, (std::vector<std::string>{"first"}));
+}
+
+TEST(FrameLoop, AHookThatRemovesItselfKeepsItsCapturesUntilItReturns) {
+    FrameLoop loop;
+    std::vector<std::string> seen;
+    FrameHook self;
+    auto note = std::make_shared<std::string>("captured");
+    self = loop.Add(FramePhase::Update, [&self, &seen, note](float) {
+        self.Reset();
+        seen.push_back(*note);  // the capture is still alive after the hook was removed
+    });
+    note.reset();
+    loop.Step(FrameLoop::FIXED_DELTA);
+    loop.Step(FrameLoop::FIXED_DELTA);
+    EXPECT_EQ(seen, (std::vector<std::string>{"captured"}));
 }
 
 TEST(FrameLoop, FixedStepRunCountsFramesAndGameTime) {

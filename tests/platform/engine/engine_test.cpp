@@ -59,6 +59,21 @@ protected:
     Text* _text = nullptr;
 };
 
+TEST(EngineAudioTest, TheAudioDeviceOpensOnceTheFirstFrameIsOnScreen) {
+    EngineSettings settings;
+    settings.contentDir = PANTRYLAB_CONTENT_DIR;
+    settings.headless = false;
+    Engine engine(settings);
+    EXPECT_EQ(engine.Audio().Backend().Name(), "null");
+
+    engine.Loop().Step(FrameLoop::FIXED_DELTA);
+    ASSERT_EQ(engine.FramesDrawn(), 1);
+    EXPECT_EQ(engine.Audio().Backend().Name(), "sdl_mixer");
+    engine.Loop().Step(FrameLoop::FIXED_DELTA);
+    EXPECT_EQ(engine.Audio().Backend().Name(), "sdl_mixer");
+    engine.Scenes().Shutdown();
+}
+
 TEST_F(EngineRedrawTest, AFrameIsDrawnOnlyAfterSomethingThatShowsChanged) {
     struct Case {
         std::string change;
