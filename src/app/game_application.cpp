@@ -274,10 +274,15 @@ std::unique_ptr<Platform::ScenePreloader> GameApplication::MainScenePreloader() 
 
 GameApplication::ServiceFactory GameApplication::CreateDefaultServices(
     const GameApplicationSettings& settings) {
-    return [settings](Platform::Engine& engine) {
+    // Opening (or creating) the preference file starts at once, on a thread of its own where there is
+    // one: it is done while the engine's window and renderer open.
+    auto opening = std::make_shared<std::future<std::unique_ptr<Platform::SqlitePreferenceStore>>>(
+        std::async(Platform::HAS_WORKER_THREADS ? std::launch::async : std::launch::deferred,
+                   Platform::SqlitePreferenceStore::Open, Platform::Paths::PreferenceFile(settings.dataDir)));
+    return [settings, opening](Platform::Engine& engine) {
         GameServices services;
-        services.preferences =
-            Platform::SqlitePreferenceStore::Open(Platform::Paths::PreferenceFile(settings.dataDir));
+        // The store is handed over once: the services are made once per game.
+        services.preferences = opening->get();
         Platform::ServiceSettings serviceSettings =
             Platform::ServiceSettings::Read(settings.contentDir, settings.dataDir);
         if (settings.remoteSettingsUrl) {

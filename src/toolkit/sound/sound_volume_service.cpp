@@ -41,9 +41,14 @@ void SoundVolumeService::Init() {
     // The switches first, so that the volumes below go to the mixer already muted.
     _sfxMuted.SetValue(_preferences->GetInt(SFX_MUTED_KEY, 0) != 0);
     _musicMuted.SetValue(_preferences->GetInt(MUSIC_MUTED_KEY, 0) != 0);
-    SetSfxVolume(_preferences->GetFloat(SFX_KEY, 1.0f));
-    SetMusicVolume(_preferences->GetFloat(MUSIC_KEY, 1.0f));
-    SetAmbienceVolume(_preferences->GetFloat(AMBIENCE_KEY, 1.0f));
+    // Stored already (or the defaults): no need to hold the first frame for a sync to the disk.
+    constexpr bool SYNC_NOW = false;
+    SetAudioVolume(SFX_KEY, _defaultSfxVolume, _sfxVolume, _sfxMuted.Value(),
+                   _preferences->GetFloat(SFX_KEY, 1.0f), SYNC_NOW);
+    SetAudioVolume(MUSIC_KEY, _defaultMusicVolume, _musicVolume, _musicMuted.Value(),
+                   _preferences->GetFloat(MUSIC_KEY, 1.0f), SYNC_NOW);
+    SetAudioVolume(AMBIENCE_KEY, _defaultAmbienceVolume, _ambienceVolume, false,
+                   _preferences->GetFloat(AMBIENCE_KEY, 1.0f), SYNC_NOW);
 }
 
 void SoundVolumeService::SetMusicVolume(float normalizedVolume) {
@@ -89,7 +94,7 @@ float SoundVolumeService::Level(float defaultVolume, float normalizedVolume, boo
 
 void SoundVolumeService::SetAudioVolume(std::string_view key, float defaultVolume,
                                         Platform::ReactiveProperty<float>& volume, bool muted,
-                                        float normalizedVolume) {
+                                        float normalizedVolume, bool syncNow) {
     if (std::isnan(normalizedVolume)) {
         throw std::invalid_argument("SoundVolumeService: the " + std::string(key) +
                                     " value is not a number; give a volume from 0 to 1");
@@ -100,7 +105,9 @@ void SoundVolumeService::SetAudioVolume(std::string_view key, float defaultVolum
     }
     _audioMixer->SetFloat(key, Level(defaultVolume, clamped, muted));
     _preferences->SetFloat(key, clamped);
-    _preferences->Flush();
+    if (syncNow) {
+        _preferences->Flush();
+    }
     volume.SetValue(clamped);
 }
 

@@ -64,8 +64,10 @@ public:
 private:
     void Init();
     float ReadDefault(std::string_view key) const;
+    // Gives the mixer and the property the volume and stores it; a player's choice is synced to the
+    // disk at once (`syncNow`), the stored volume applied at start is saved with the frame's changes.
     void SetAudioVolume(std::string_view key, float defaultVolume, Platform::ReactiveProperty<float>& volume,
-                        bool muted, float normalizedVolume);
+                        bool muted, float normalizedVolume, bool syncNow = true);
     void SetMuted(std::string_view mutedKey, Platform::ReactiveProperty<bool>& muted, bool value,
                   std::string_view key, float defaultVolume, float volume);
     // The mixer level of a normalised volume.
