@@ -41,7 +41,8 @@ std::optional<AtlasRegion> AtlasPacker::Allocate(int width, int height, Side sid
     if (auto region = PlaceOnShelf(shelves, paddedWidth, paddedHeight)) {
         return region;
     }
-    if (_textsBegin - _picturesEnd < paddedHeight) {
+    if (_textsBegin - _picturesEnd < paddedHeight ||
+        (side == Side::Pictures && _picturesEnd + paddedHeight > _size - TextReserve())) {
         return std::nullopt;
     }
     if (side == Side::Pictures) {

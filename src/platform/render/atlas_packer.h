@@ -15,8 +15,9 @@ struct AtlasRegion {
 
 // Packs rectangles onto one square page in shelves: pictures, which stay for the run, from the top
 // down; text blocks, which come and go, from the bottom up, so that the text side can be emptied on
-// its own when it runs out of room. Every rectangle keeps PADDING pixels free around it, for a copy of
-// its border that stops linear filtering at its edges from reading a neighbour.
+// its own when it runs out of room. Pictures never take the last TextReserve() rows, so that text
+// blocks always find room on an emptied text side. Every rectangle keeps PADDING pixels free around
+// it, for a copy of its border that stops linear filtering at its edges from reading a neighbour.
 class AtlasPacker {
 public:
     static constexpr int PADDING = 1;
@@ -34,8 +35,12 @@ public:
     std::optional<AtlasRegion> Allocate(int width, int height, Side side);
     // Frees every text block at once; the pictures stay where they are.
     void ClearTexts();
+    // Whether any text block is on the page.
+    bool HoldsTexts() const { return !_textShelves.empty(); }
 
     int Size() const { return _size; }
+    // Rows at the bottom that only text blocks use: an eighth of the page, room for a screen of labels.
+    int TextReserve() const { return _size / 8; }
 
 private:
     struct Shelf {

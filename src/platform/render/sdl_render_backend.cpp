@@ -82,7 +82,18 @@ std::size_t SdlRenderBackend::TextureBytes() const {
 
 bool SdlRenderBackend::Upload(SDL_Surface& surface, AtlasPacker::Side side, SdlTexturePtr& own,
                               TexturePlacement& place, const std::string& what) {
-    if (auto placed = _atlas->Place(surface, side)) {
+    std::optional<TexturePlacement> placed = _atlas->Place(surface, side);
+    if (!placed && side == AtlasPacker::Side::Pictures && _atlas->TakesPicture(surface)) {
+        // Text blocks are made again when next drawn; a page would stay for the run.
+        if (_atlas->HoldsTexts()) {
+            DropTextBlocks();
+            placed = _atlas->Place(surface, side);
+        }
+        if (!placed) {
+            placed = _atlas->PlaceOnNewPage(surface);
+        }
+    }
+    if (placed) {
         place = *placed;
         return true;
     }
@@ -298,16 +309,21 @@ bool SdlRenderBackend::PlaceText(SDL_Surface& block, TextTexture& text, const st
         text.place = *placed;
         return true;
     }
-    if (_settings.atlasPageSize > 0 && block.h <= AtlasPacker::MAX_TEXT_HEIGHT) {
-        // The page's text side is full, mostly of blocks that no longer show: start it over. What the
-        // frame drew from it so far is drawn first.
-        if (_frameState.InFrame()) {
-            FlushBatch();
-        }
-        _texts.Clear();
-        _atlas->ClearTexts();
+    if (_atlas->HoldsTexts() && block.h <= AtlasPacker::MAX_TEXT_HEIGHT) {
+        // The pages' text side is full, mostly of blocks that no longer show: start it over. (With no
+        // block on it, dropping would only make the blocks of their own again, frame after frame.)
+        DropTextBlocks();
     }
     return Upload(block, AtlasPacker::Side::Texts, text.texture, text.place, what);
+}
+
+void SdlRenderBackend::DropTextBlocks() {
+    // What the frame drew from them so far is drawn first.
+    if (_frameState.InFrame()) {
+        FlushBatch();
+    }
+    _texts.Clear();
+    _atlas->ClearTexts();
 }
 
 const SdlRenderBackend::TextTexture& SdlRenderBackend::TextTextureFor(const FontHandle& font,

@@ -145,7 +145,8 @@ private:
 
     void ApplyClip();
     SDL_FRect ToSdl(const Rect& rect) const;
-    // Puts a picture on an atlas page, or into a texture of its own; false with a warning on failure.
+    // Puts a picture or text block on an atlas page, or into a texture of its own; false with a warning
+    // on failure. A picture that finds no room drops the text blocks before it opens a page.
     bool Upload(SDL_Surface& surface, AtlasPacker::Side side, SdlTexturePtr& own, TexturePlacement& place,
                 const std::string& what);
     const TexturePlacement* GreyTexture(TextureEntry& entry);
@@ -154,6 +155,9 @@ private:
     // Puts a rendered text block on the atlas (dropping every cached block once when it is full) or into
     // a texture of its own.
     bool PlaceText(SDL_Surface& block, TextTexture& text, const std::string& what);
+    // Forgets every cached text block and frees their room on the atlas; they are rendered again when
+    // next drawn.
+    void DropTextBlocks();
     void FlushBatch();
     const TextTexture& TextTextureFor(const FontHandle& font, std::string_view text, int wrapWidth,
                                       TextAlignment alignment);

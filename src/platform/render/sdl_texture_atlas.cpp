@@ -1,5 +1,6 @@
 #include "platform/render/sdl_texture_atlas.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/core/log.h"
@@ -64,6 +65,8 @@ SdlTextureAtlas::Page* SdlTextureAtlas::AddPage() {
     }
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+    Log::Info("Renderer: atlas page " + std::to_string(_pages.size() + 1) + " opened (" +
+              std::to_string(_pageSize) + "x" + std::to_string(_pageSize) + ")");
     _pages.push_back(
         Page{std::move(texture), AtlasPacker(_pageSize), TexturePlacement{nullptr, 0.0f, 0.0f, 0.0f, 0.0f}});
     Page& page = _pages.back();
@@ -100,9 +103,12 @@ std::optional<TexturePlacement> SdlTextureAtlas::PlaceOn(Page& page, SDL_Surface
                             static_cast<float>(region->y + region->height) / size};
 }
 
+bool SdlTextureAtlas::TakesPicture(const SDL_Surface& picture) const {
+    return picture.w <= AtlasPacker::MAX_PICTURE_SIDE && picture.h <= AtlasPacker::MAX_PICTURE_SIDE;
+}
+
 std::optional<TexturePlacement> SdlTextureAtlas::Place(SDL_Surface& surface, AtlasPacker::Side side) {
-    if (side == AtlasPacker::Side::Pictures &&
-        (surface.w > AtlasPacker::MAX_PICTURE_SIDE || surface.h > AtlasPacker::MAX_PICTURE_SIDE)) {
+    if (side == AtlasPacker::Side::Pictures && !TakesPicture(surface)) {
         return std::nullopt;
     }
     if (side == AtlasPacker::Side::Texts && surface.h > AtlasPacker::MAX_TEXT_HEIGHT) {
@@ -116,12 +122,20 @@ std::optional<TexturePlacement> SdlTextureAtlas::Place(SDL_Surface& surface, Atl
             return placed;
         }
     }
-    // Text blocks come and go: they use the room that pictures left and never open a page.
-    if (side == AtlasPacker::Side::Texts) {
+    return std::nullopt;
+}
+
+std::optional<TexturePlacement> SdlTextureAtlas::PlaceOnNewPage(SDL_Surface& picture) {
+    if (!TakesPicture(picture)) {
         return std::nullopt;
     }
     Page* page = AddPage();
-    return page != nullptr ? PlaceOn(*page, surface, side) : std::nullopt;
+    return page != nullptr ? PlaceOn(*page, picture, AtlasPacker::Side::Pictures) : std::nullopt;
+}
+
+bool SdlTextureAtlas::HoldsTexts() const {
+    return std::any_of(_pages.begin(), _pages.end(),
+                       [](const Page& page) { return page.packer.HoldsTexts(); });
 }
 
 void SdlTextureAtlas::ClearTexts() {

@@ -22,9 +22,9 @@ struct TexturePlacement {
 
 // Square atlas pages of one renderer, filled at load time: small pictures (icons, effects, marks) and
 // rendered text blocks share a page, so that a screen of them is drawn in a few calls. Each page starts
-// with a small white square that plain rectangles and lines are drawn with, so they batch too. Pictures
-// open a new page when the others are full; text blocks take the room the pictures leave on any page
-// and are all dropped at once when every page runs out of room for them (see AtlasPacker).
+// with a small white square that plain rectangles and lines are drawn with, so they batch too. Text
+// blocks take the room the pictures leave on any page and are all dropped at once when they run out of
+// it (see AtlasPacker); a picture that finds no room has them dropped too before it opens a new page.
 class SdlTextureAtlas {
 public:
     // `pageSize` 0 turns the atlas off: Place finds no room and White is an untextured placement.
@@ -32,9 +32,17 @@ public:
     SdlTextureAtlas(const SdlTextureAtlas&) = delete;
     SdlTextureAtlas& operator=(const SdlTextureAtlas&) = delete;
 
-    // Copies the surface onto a page (with its border repeated around it) and returns where it went, or
-    // nothing when it is too large or, for a text block, no page has room left for it.
+    // Copies the surface onto a page that has room for it (with its border repeated around it) and
+    // returns where it went, or nothing when it is too large or no page has room left on its side.
+    // Opens the first page; never a further one.
     std::optional<TexturePlacement> Place(SDL_Surface& surface, AtlasPacker::Side side);
+    // Opens a page for a picture that found no room with Place; nothing when it is too large for a page
+    // or no page can be made.
+    std::optional<TexturePlacement> PlaceOnNewPage(SDL_Surface& picture);
+    // Whether a picture of this size goes onto pages at all (larger ones keep a texture of their own).
+    bool TakesPicture(const SDL_Surface& picture) const;
+    // Whether any page holds text blocks.
+    bool HoldsTexts() const;
     // Forgets every text block; their placements must not be drawn any more.
     void ClearTexts();
     // A placement whose texels are opaque white: the white square of the page `batching` is (so a

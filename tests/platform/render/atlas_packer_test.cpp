@@ -58,11 +58,21 @@ TEST(AtlasPackerTest, ClearingTheTextsFreesTheirRoomAndKeepsThePictures) {
     EXPECT_TRUE(Apart(*picture, *text));
 }
 
+TEST(AtlasPackerTest, PicturesLeaveTheLastRowsToTextBlocks) {
+    AtlasPacker packer(64);
+    const int reserve = packer.TextReserve();
+    ASSERT_GT(reserve, 2 * AtlasPacker::PADDING);
+    EXPECT_FALSE(packer.Allocate(62, 62, Side::Pictures));
+    ASSERT_TRUE(packer.Allocate(62, 64 - reserve - 2 * AtlasPacker::PADDING, Side::Pictures));
+    EXPECT_FALSE(packer.Allocate(1, 1, Side::Pictures)) << "no row is left for pictures";
+    EXPECT_TRUE(packer.Allocate(62, reserve - 2 * AtlasPacker::PADDING, Side::Texts));
+}
+
 TEST(AtlasPackerTest, RefusesWhatCannotFit) {
     AtlasPacker packer(64);
     EXPECT_FALSE(packer.Allocate(63, 10, Side::Pictures));  // with its padding it is wider than the page
     EXPECT_FALSE(packer.Allocate(0, 10, Side::Pictures));
-    EXPECT_TRUE(packer.Allocate(62, 62, Side::Pictures));
+    EXPECT_TRUE(packer.Allocate(62, 62, Side::Texts));
     EXPECT_THROW(AtlasPacker(2), std::invalid_argument);
 }
 
