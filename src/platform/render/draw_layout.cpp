@@ -142,6 +142,27 @@ ImagePieces LayoutImage(const Rect& destination, Vector2Int textureSize, const I
     return pieces;
 }
 
+float DrawnScale(const Rect& destination, Vector2Int textureSize, const ImageStyle& style) {
+    if (textureSize.x <= 0 || textureSize.y <= 0) {
+        return 0.0f;
+    }
+    const bool sliced = IsSliced(style);
+    const float scale = std::isfinite(style.sliceScale) ? NotBelowZero(style.sliceScale) : 0.0f;
+    auto side = [&](float length, float lead, float trail, int texturePixels) {
+        const float textureSide = static_cast<float>(texturePixels);
+        if (!sliced || NotBelowZero(lead) + NotBelowZero(trail) <= 0.0f) {
+            return NotBelowZero(length) / textureSide;
+        }
+        const AxisCuts cuts = CutAxis(0.0f, length, lead, trail, textureSide, scale);
+        const float shown = (cuts.position[1] - cuts.position[0]) + (cuts.position[3] - cuts.position[2]);
+        const float held = (cuts.fraction[1] + 1.0f - cuts.fraction[2]) * textureSide;
+        return shown / held;
+    };
+    const RectOffset& border = style.slice;
+    return std::max(side(destination.width, border.left, border.right, textureSize.x),
+                    side(destination.height, border.bottom, border.top, textureSize.y));
+}
+
 Vector2 PlaceTextBlock(const Rect& box, Vector2 blockSize, const TextStyle& style) {
     float x = box.x;
     if (style.alignment == TextAlignment::Center) {

@@ -52,6 +52,11 @@ bool IsSliced(const ImageStyle& style);
 // style's sliceScale, shrinks its two sides in proportion.
 ImagePieces LayoutImage(const Rect& destination, Vector2Int textureSize, const ImageStyle& style);
 
+// Output pixels per texture pixel at which an image of `textureSize` shows in `destination` with the
+// style: the larger of its two sides' scales, where a sliced side counts its border only (its middle
+// stretches by design). The fill does not change it.
+float DrawnScale(const Rect& destination, Vector2Int textureSize, const ImageStyle& style);
+
 // Lower-left corner, in whole output pixels, of a text block of `blockSize` aligned in `box`.
 Vector2 PlaceTextBlock(const Rect& box, Vector2 blockSize, const TextStyle& style);
 

@@ -72,6 +72,12 @@ public:
     // that drawing it grey later loads nothing. A backend that keeps no copies does nothing.
     virtual void PrepareGreyCopy(const TextureHandle& /*texture*/) {}
 
+    // The largest scale the window shows the interface at: output pixels per reference pixel (a
+    // canvas's scale factor). Pictures loaded from then on may be decoded that much smaller than their
+    // file when it is below 1, and again larger once drawn larger; handles keep the file's size either
+    // way. A backend that keeps no pixels ignores it.
+    virtual void SetPictureScaleHint(float /*scale*/) {}
+
     virtual void BeginFrame(const Color& clear) = 0;
     virtual void DrawImage(const TextureHandle& texture, const Rect& destination,
                            const ImageStyle& style) = 0;

@@ -11,6 +11,7 @@
 
 #include "platform/core/log.h"
 #include "platform/render/color_bytes.h"
+#include "platform/render/picture_pixels.h"
 
 namespace Platform {
 namespace {
@@ -154,7 +155,8 @@ TextureHandle SdlRenderBackend::LoadTexture(std::string_view path) {
     if (SdlSurfacePtr surface = LoadSurface(key, "texture")) {
         TextureEntry entry;
         entry.path = key;
-        if (Upload(*surface, AtlasPacker::Side::Pictures, entry.colour, entry.colourPlace, "'" + key + "'")) {
+        entry.fileSize = {surface->w, surface->h};
+        if (Decode(entry, entry.colour, _pictureScale, false, surface.get())) {
             _textures.push_back(std::move(entry));
             handle = TextureHandle{static_cast<std::uint32_t>(_textures.size()), surface->w, surface->h};
         }
@@ -164,46 +166,73 @@ TextureHandle SdlRenderBackend::LoadTexture(std::string_view path) {
     return handle;
 }
 
+void SdlRenderBackend::SetPictureScaleHint(float scale) {
+    _pictureScale = scale;
+}
+
 void SdlRenderBackend::PrepareGreyCopy(const TextureHandle& texture) {
     if (texture.Valid() && texture.id <= _textures.size()) {
-        GreyTexture(_textures[texture.id - 1]);
+        GreyCopy(_textures[texture.id - 1], _pictureScale);
     }
 }
 
-const TexturePlacement* SdlRenderBackend::GreyTexture(TextureEntry& entry) {
-    if (entry.hasGrey || entry.greyFailed) {
-        return entry.hasGrey ? &entry.greyPlace : nullptr;
-    }
-    entry.greyFailed = true;
-    SdlSurfacePtr loaded = LoadSurface(entry.path, "texture for its greyscale copy");
-    if (!loaded) {
-        return nullptr;
-    }
-    SdlSurfacePtr surface(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-    if (!surface || SDL_LockSurface(surface.get()) != 0) {
-        Log::Warning("Renderer: cannot make the greyscale copy of '" + entry.path + "': " + SDL_GetError());
-        return nullptr;
-    }
-    for (int y = 0; y < surface->h; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
-        for (int x = 0; x < surface->w; ++x) {
-            const Uint32 pixel = row[x];
-            const Uint32 alpha = pixel & 0xFF000000u;
-            const Uint32 r = (pixel >> 16) & 0xFFu;
-            const Uint32 g = (pixel >> 8) & 0xFFu;
-            const Uint32 b = pixel & 0xFFu;
-            const Uint32 luma = (r * 299u + g * 587u + b * 114u + 500u) / 1000u;
-            row[x] = alpha | (luma << 16) | (luma << 8) | luma;
+bool SdlRenderBackend::Decode(TextureEntry& entry, PictureCopy& copy, float scale, bool grey,
+                              SDL_Surface* file) {
+    SdlSurfacePtr loaded;
+    if (file == nullptr) {
+        loaded = LoadSurface(entry.path, grey ? "texture for its greyscale copy" : "texture");
+        if (!loaded) {
+            return false;
         }
+        file = loaded.get();
     }
-    SDL_UnlockSurface(surface.get());
-    if (!Upload(*surface, AtlasPacker::Side::Pictures, entry.grey, entry.greyPlace,
-                "the greyscale copy of '" + entry.path + "'")) {
-        return nullptr;
+    const Vector2Int size = PicturePixels::DecodedSize(entry.fileSize, scale);
+    const std::string what = (grey ? "the greyscale copy of '" : "'") + entry.path + "'";
+    SdlSurfacePtr prepared;
+    SDL_Surface* picture = file;
+    if (grey || size != entry.fileSize) {
+        prepared = PicturePixels::Prepare(*file, size, grey);
+        if (!prepared) {
+            Log::Warning("Renderer: cannot make " + what + " at " + std::to_string(size.x) + "x" +
+                         std::to_string(size.y) + ": " + SDL_GetError());
+            return false;
+        }
+        picture = prepared.get();
     }
-    entry.hasGrey = true;
-    entry.greyFailed = false;
-    return &entry.greyPlace;
+    PictureCopy made;
+    if (!Upload(*picture, AtlasPacker::Side::Pictures, made.own, made.place, what)) {
+        return false;
+    }
+    made.size = size;
+    if (copy.own) {
+        // The batch may hold quads of the texture that goes.
+        if (_frameState.InFrame()) {
+            FlushBatch();
+        }
+        _ownTextureBytes -=
+            static_cast<std::size_t>(copy.size.x) * static_cast<std::size_t>(copy.size.y) * 4u;
+    }
+    copy = std::move(made);
+    return true;
+}
+
+const SdlRenderBackend::PictureCopy* SdlRenderBackend::GreyCopy(TextureEntry& entry, float scale) {
+    if (entry.hasGrey || entry.greyFailed) {
+        return entry.hasGrey ? &entry.grey : nullptr;
+    }
+    entry.greyFailed = !Decode(entry, entry.grey, scale, true);
+    entry.hasGrey = !entry.greyFailed;
+    return entry.hasGrey ? &entry.grey : nullptr;
+}
+
+const TexturePlacement& SdlRenderBackend::Sharpened(TextureEntry& entry, PictureCopy& copy, float drawnScale,
+                                                    bool grey) {
+    if (!copy.kept && PicturePixels::NeedsMore(copy.size, entry.fileSize, drawnScale)) {
+        // With room to grow, so that a picture that grows for a while is decoded again once; its old
+        // place stays unused.
+        copy.kept = !Decode(entry, copy, drawnScale * PicturePixels::SHARPEN_HEADROOM, grey);
+    }
+    return copy.place;
 }
 
 SDL_FRect SdlRenderBackend::ToSdl(const Rect& rect) const {
@@ -277,19 +306,23 @@ void SdlRenderBackend::DrawImage(const TextureHandle& texture, const Rect& desti
         return;
     }
     TextureEntry& entry = _textures[texture.id - 1];
-    const ImagePieces pieces = DrawLayout::LayoutImage(destination, {texture.width, texture.height}, style);
+    const Vector2Int size{texture.width, texture.height};
+    const ImagePieces pieces = DrawLayout::LayoutImage(destination, size, style);
+    const float drawnScale = DrawLayout::DrawnScale(destination, size, style);
     auto drawPieces = [&](const TexturePlacement& place, float alphaScale) {
         for (const ImageQuad& piece : pieces.View()) {
             DrawTexture(place, piece, style.tint, alphaScale);
         }
     };
     const float grey = DrawLayout::GreyStrength(style);
-    const TexturePlacement* greyPlace = grey > DrawLayout::GREY_EPSILON ? GreyTexture(entry) : nullptr;
-    if (greyPlace == nullptr || grey < 1.0f - DrawLayout::GREY_EPSILON) {
-        drawPieces(entry.colourPlace, 1.0f);
+    const bool greyShows =
+        grey > DrawLayout::GREY_EPSILON && GreyCopy(entry, std::max(_pictureScale, drawnScale)) != nullptr;
+    if (!greyShows || grey < 1.0f - DrawLayout::GREY_EPSILON) {
+        drawPieces(Sharpened(entry, entry.colour, drawnScale, false), 1.0f);
     }
-    if (greyPlace != nullptr) {
-        drawPieces(*greyPlace, grey < 1.0f - DrawLayout::GREY_EPSILON ? grey : 1.0f);
+    if (greyShows) {
+        drawPieces(Sharpened(entry, entry.grey, drawnScale, true),
+                   grey < 1.0f - DrawLayout::GREY_EPSILON ? grey : 1.0f);
     }
     ++_frameState.Stats().images;
 }

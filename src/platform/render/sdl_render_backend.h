@@ -51,6 +51,11 @@ struct SdlRenderSettings {
 // few draw calls; RenderStats::drawCalls counts the calls made. A sliced picture is up to nine quads
 // of its one texture, so a large window card can be a small sprite on a page.
 //
+// Picture size: a picture is decoded at the picture scale hint when it is below 1 (shrunk by area on
+// premultiplied alpha), so a half-size window keeps a quarter of the texels; one drawn clearly larger
+// than it was decoded is decoded again, larger. Handles keep the file's size, so layout and slice
+// borders are in file pixels as ever.
+//
 // Greyscale: a texture gets a grey copy (Rec. 601 luma, alpha kept) the first time it is drawn with
 // greyscale > 0; a strength between 0 and 1 draws the colour image and the grey one over it at that
 // fraction of the alpha. Text is rendered white once per (font, size, wrap width, alignment, text) and
@@ -67,6 +72,7 @@ public:
     Vector2Int OutputSize() const override;
     TextureHandle LoadTexture(std::string_view path) override;
     void PrepareGreyCopy(const TextureHandle& texture) override;
+    void SetPictureScaleHint(float scale) override;
     void BeginFrame(const Color& clear) override;
     void DrawImage(const TextureHandle& texture, const Rect& destination, const ImageStyle& style) override;
     void FillRect(const Rect& destination, const Color& color) override;
@@ -92,13 +98,21 @@ public:
     SDL_Renderer* Native() const { return _renderer.get(); }
 
 private:
+    // A picture's pixels as uploaded: its colours, or its grey copy.
+    struct PictureCopy {
+        // Its texture of its own, when it is not on an atlas page.
+        SdlTexturePtr own;
+        TexturePlacement place;
+        // Decoded pixels: the file's size, or less when the window shows it smaller.
+        Vector2Int size{0};
+        // Decoding it larger failed once: it stays as it is.
+        bool kept = false;
+    };
     struct TextureEntry {
         std::string path;
-        // Textures of its own, when the picture is not on an atlas page.
-        SdlTexturePtr colour;
-        SdlTexturePtr grey;
-        TexturePlacement colourPlace;
-        TexturePlacement greyPlace;
+        Vector2Int fileSize{0};
+        PictureCopy colour;
+        PictureCopy grey;
         bool hasGrey = false;
         bool greyFailed = false;
     };
@@ -149,7 +163,14 @@ private:
     // on failure. A picture that finds no room drops the text blocks before it opens a page.
     bool Upload(SDL_Surface& surface, AtlasPacker::Side side, SdlTexturePtr& own, TexturePlacement& place,
                 const std::string& what);
-    const TexturePlacement* GreyTexture(TextureEntry& entry);
+    // Decodes the entry's file (or `file`, when it is read already) at `scale` of its size, capped at 1,
+    // grey or in colour, and puts it into `copy` in place of what it held; false with a warning on failure.
+    bool Decode(TextureEntry& entry, PictureCopy& copy, float scale, bool grey, SDL_Surface* file = nullptr);
+    // The entry's grey copy, made at `scale` the first time; nullptr when it cannot be made.
+    const PictureCopy* GreyCopy(TextureEntry& entry, float scale);
+    // Where the copy is, decoded again first when it is drawn at `drawnScale`, clearly larger than it was
+    // decoded.
+    const TexturePlacement& Sharpened(TextureEntry& entry, PictureCopy& copy, float drawnScale, bool grey);
     void DrawTexture(const TexturePlacement& place, const ImageQuad& quad, const Color& tint,
                      float alphaScale);
     // Puts a rendered text block on the atlas (dropping every cached block once when it is full) or into
@@ -184,6 +205,8 @@ private:
     std::vector<SDL_FPoint> _lineStrip;
     std::string _scratch;
     std::size_t _ownTextureBytes = 0;
+    // Output pixels per picture pixel at which pictures are decoded when loaded (see SetPictureScaleHint).
+    float _pictureScale = 1.0f;
 };
 
 }  // namespace Platform

@@ -151,6 +151,7 @@ void ScenePreloader::Step(IRenderBackend& backend, float canvasScale) {
         _listed = true;
         return;
     }
+    backend.SetPictureScaleHint(canvasScale);
     for (std::size_t done = 0; done < ITEMS_PER_STEP && !Done(); ++done) {
         LoadItem(_next++, backend, canvasScale);
     }

@@ -30,7 +30,7 @@ public:
 
     // The first step reads the scene file and, through it, its templates, and lists what to load; every
     // step then loads the next ITEMS_PER_STEP items. `canvasScale` is the pixels per reference unit of
-    // the canvas that will draw the scene's texts.
+    // the canvas that will draw the scene's texts and pictures (the backend's picture scale hint).
     void Step(IRenderBackend& backend, float canvasScale);
 
     // Share of the items loaded, 0 to 1 (1 once there is nothing left to load).

@@ -1,5 +1,7 @@
 #include "platform/ui/ui_renderer.h"
 
+#include <algorithm>
+
 #include "platform/render/render_backend.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/canvas.h"
@@ -38,6 +40,13 @@ UiRenderer::UiRenderer(const SceneManager& scenes, IRenderBackend& backend)
 void UiRenderer::Draw() {
     CollectRootCanvases(_scenes, _canvases);
     _drawnGraphics = 0;
+    if (!_canvases.empty()) {
+        float largest = 0.0f;
+        for (const Canvas* canvas : _canvases) {
+            largest = std::max(largest, canvas->ScaleFactor());
+        }
+        _backend.SetPictureScaleHint(largest);
+    }
     for (Canvas* canvas : _canvases) {
         DrawVisitor visitor{UiDrawContext{_backend, *canvas}};
         WalkUiTree(canvas->GetSceneObject(), visitor);

@@ -12,8 +12,8 @@ class SceneManager;
 // Draws the user interface: every root canvas of the loaded scenes in order (see CollectRootCanvases),
 // each tree in hierarchy order so that later siblings lie on top, with the clips of masks and scroll
 // views and the opacity of canvas groups. Call Draw in the render phase between the backend's
-// BeginFrame and Present, after anything that should lie below the interface. A steady frame does not
-// allocate.
+// BeginFrame and Present, after anything that should lie below the interface; it gives the backend the
+// largest canvas scale as its picture scale hint first. A steady frame does not allocate.
 class UiRenderer {
 public:
     UiRenderer(const SceneManager& scenes, IRenderBackend& backend);

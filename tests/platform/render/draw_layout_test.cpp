@@ -90,5 +90,34 @@ TEST(DrawLayout, SlicedImagesKeepTheirBorderAndStretchTheRest) {
     }
 }
 
+// Of the 20x10 texture: a plain image counts its larger side's scale; a sliced one its border's, shrunk
+// with it in a small destination, and the whole of a side that has no border.
+TEST(DrawLayout, DrawnScaleCountsWhatIsNotStretchedByDesign) {
+    struct ScaleCase {
+        const char* name;
+        Rect destination;
+        ImageStyle style;
+        float scale;
+    };
+    const ScaleCase cases[] = {
+        {"plain, at half size", {0, 0, 10, 5}, ImageStyle{}, 0.5f},
+        {"plain, stretched along one side", {0, 0, 10, 30}, ImageStyle{}, 3.0f},
+        {"plain, part filled", {0, 0, 40, 20}, Sliced(RectOffset{}, 1.0f, FillMethod::Vertical, 0.1f), 2.0f},
+        {"sliced, its middle stretched far", {0, 0, 400, 300}, Sliced(RectOffset{4, 6, 2, 3}, 0.5f), 0.5f},
+        {"sliced, its border squeezed into a small destination",
+         {0, 0, 5, 2.5f},
+         Sliced(RectOffset{4, 6, 2, 3}, 1.0f),
+         0.5f},
+        {"sliced left and right only: the whole height counts",
+         {0, 0, 400, 30},
+         Sliced(RectOffset{4, 6, 0, 0}, 0.5f),
+         3.0f},
+    };
+    for (const ScaleCase& c : cases) {
+        EXPECT_FLOAT_EQ(DrawLayout::DrawnScale(c.destination, TEXTURE, c.style), c.scale) << c.name;
+    }
+    EXPECT_EQ(DrawLayout::DrawnScale(Rect{0, 0, 10, 10}, Vector2Int{0, 0}, ImageStyle{}), 0.0f);
+}
+
 }  // namespace
 }  // namespace Platform

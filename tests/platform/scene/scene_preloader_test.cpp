@@ -62,8 +62,9 @@ TEST_F(ScenePreloaderTest, LoadsTheScenesTemplatesTexturesAndFontsAFewAtATime) {
     EXPECT_TRUE(templates.IsLoaded("templates/cell.json"));
     EXPECT_TRUE(templates.IsLoaded("templates/grid.json"));
     EXPECT_TRUE(templates.IsLoaded("templates/row.json")) << "named by a component's property";
-    // Each texture once, the scene's and the extra ones.
+    // Each texture once, the scene's and the extra ones, decoded for the canvas's scale.
     EXPECT_THAT(backend.loads, UnorderedElementsAre("ui/back.png", "ui/cell.png", "icons/salt.png"));
+    EXPECT_THAT(backend.loadHints, ::testing::Each(0.5f));
     // Each font at the pixel size it is drawn at on this canvas, with its text and the glyph set.
     std::set<std::pair<std::string, float>> fonts;
     std::set<std::string> texts;

@@ -180,6 +180,15 @@ TEST_F(UiRendererTest, APlainImageFillsItsFilledPartAndTextScalesWithTheCanvas) 
     EXPECT_FLOAT_EQ(backend.calls[1].size, 20.0f);
 }
 
+TEST_F(UiRendererTest, PicturesLoadWithTheCanvasScaleAsTheBackendsHint) {
+    Screen::Scope half(ScreenInfo{{540, 960}, {}, Screen::REFERENCE_DPI});
+    canvas->Refresh();
+    AddImage(*canvasObject, "apple", Rect{0, 0, 100, 100});
+    Draw();
+    ASSERT_EQ(backend.loadHints.size(), 1u);
+    EXPECT_FLOAT_EQ(backend.loadHints[0], 0.5f) << "the hint is given before the first image loads";
+}
+
 // One sprite pixel of the border is one reference unit: it follows the canvas's scale and the card's
 // own (a window that pops up scales as a whole). Keeping the aspect would shrink a wide card: sliced
 // images stretch to their rectangle instead.

@@ -34,6 +34,7 @@ public:
     Vector2Int OutputSize() const override { return Screen::Size(); }
     TextureHandle LoadTexture(std::string_view path) override {
         loads.emplace_back(path);
+        loadHints.push_back(pictureScaleHint);
         if (path.find("missing") != std::string_view::npos) {
             return TextureHandle{};
         }
@@ -42,6 +43,7 @@ public:
         (void)added;
         return TextureHandle{entry->second, textureSize.x, textureSize.y};
     }
+    void SetPictureScaleHint(float scale) override { pictureScaleHint = scale; }
     void BeginFrame(const Color& /*clear*/) override { calls.clear(); }
     void DrawImage(const TextureHandle& texture, const Rect& destination, const ImageStyle& style) override {
         DrawCall call;
@@ -108,6 +110,9 @@ public:
 
     std::vector<DrawCall> calls;
     std::vector<std::string> loads;
+    // The picture scale hint at each load.
+    std::vector<float> loadHints;
+    float pictureScaleHint = 1.0f;
     // The style of every text measured.
     std::vector<TextStyle> measured;
     Vector2Int textureSize{64, 64};
