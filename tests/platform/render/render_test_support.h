@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/render/render_backend.h"
 #include "platform/render/sdl_handles.h"
 
 namespace Platform::Testing {
@@ -121,6 +122,19 @@ public:
 private:
     SdlSurfacePtr _surface;
 };
+
+// Ends the backend's frame and reads it back through a screenshot into `file`: after Present when the
+// backend keeps the last frame (`kept`), otherwise just before it.
+inline PngImage EndFrameAndRead(IRenderBackend& backend, const std::filesystem::path& file, bool kept) {
+    if (kept) {
+        backend.Present();
+        EXPECT_TRUE(backend.SaveScreenshot(file.string()));
+    } else {
+        EXPECT_TRUE(backend.SaveScreenshot(file.string()));
+        backend.Present();
+    }
+    return PngImage(file);
+}
 
 inline bool IsDark(const Rgba& c) {
     return c.r < 128 && c.g < 128 && c.b < 128;

@@ -67,15 +67,7 @@ protected:
     // Ends the frame and reads it back through a screenshot: after Present when the backend keeps the
     // last frame, otherwise just before it.
     PngImage Shot() {
-        const auto file = _folder / "shot.png";
-        if (GetParam().keepLastFrame) {
-            _backend->Present();
-            EXPECT_TRUE(_backend->SaveScreenshot(file.string()));
-        } else {
-            EXPECT_TRUE(_backend->SaveScreenshot(file.string()));
-            _backend->Present();
-        }
-        return PngImage(file);
+        return Testing::EndFrameAndRead(*_backend, _folder / "shot.png", GetParam().keepLastFrame);
     }
 
     Testing::TempFolder _folder;
@@ -123,13 +115,13 @@ TEST_P(SdlRenderBackendTest, BatchesByTextureWithoutReorderingWhatOverlaps) {
     _backend->BeginFrame(WHITE);
     // Apart, in a row: red, blue, red.
     for (int i = 0; i < 3; ++i) {
-        _backend->DrawImage(i == 1 ? blue : red, Rect{10.0f + 40.0f * static_cast<float>(i), 10.0f, 30.0f, 30.0f},
-                            ImageStyle{});
+        _backend->DrawImage(i == 1 ? blue : red,
+                            Rect{10.0f + 40.0f * static_cast<float>(i), 10.0f, 30.0f, 30.0f}, ImageStyle{});
     }
     // Stacked, each over the last: red, blue, red.
     for (int i = 0; i < 3; ++i) {
-        _backend->DrawImage(i == 1 ? blue : red, Rect{10.0f + 20.0f * static_cast<float>(i), 80.0f, 40.0f, 40.0f},
-                            ImageStyle{});
+        _backend->DrawImage(i == 1 ? blue : red,
+                            Rect{10.0f + 20.0f * static_cast<float>(i), 80.0f, 40.0f, 40.0f}, ImageStyle{});
     }
     const PngImage shot = Shot();
     EXPECT_TRUE(Near(shot.At(25, 25), RED_PIXEL));

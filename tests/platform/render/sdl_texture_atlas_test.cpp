@@ -50,12 +50,7 @@ protected:
         return _backend->LoadTexture((_folder / name).string());
     }
     // Ends the frame and reads it back.
-    PngImage Shot() {
-        const auto file = _folder / "shot.png";
-        EXPECT_TRUE(_backend->SaveScreenshot(file.string()));
-        _backend->Present();
-        return PngImage(file);
-    }
+    PngImage Shot() { return Testing::EndFrameAndRead(*_backend, _folder / "shot.png", false); }
 
     Testing::TempFolder _folder;
     std::optional<SdlContext> _context;
