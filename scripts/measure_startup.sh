@@ -25,7 +25,7 @@ build="${1:-build}"
 game="$build/pantrylab"
 bare="$build/pantrylab_bare_sdl_frame"
 runs="${RUNS:-5}"
-check_runs="${CHECK_RUNS:-3}"
+check_runs="${CHECK_RUNS:-5}"
 short="${SHORT_FRAMES:-60}"
 long="${LONG_FRAMES:-300}"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -114,9 +114,9 @@ ms_after() {
 }
 cpu_s() { cat "$work/$1.cpu"; }
 peak_mb() { awk -F': ' '/Maximum resident set size/ { printf "%.1f", $2 / 1024 }' "$work/$1.time"; }
-wall_ms() {
-  awk -F': ' '/Elapsed \(wall clock\)/ { n = split($2, p, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + p[i];
-              printf "%.0f", s * 1000 }' "$work/$1.time"
+# Milliseconds from the run's launch to the end of its process.
+elapsed_ms() {
+  awk -v start="$(cat "$work/$1.start")" -v end="$(cat "$work/$1.end")" 'BEGIN { printf "%.1f", (end - start) * 1000 }'
 }
 # The CPU milliseconds per extra frame between a short and a long run.
 per_frame_ms() { awk -v a="$(cpu_s "$1")" -v b="$(cpu_s "$2")" -v n="$((long - short))" 'BEGIN { printf "%.3f", (b - a) * 1000 / n }'; }
@@ -195,7 +195,7 @@ refused() {
 for ((i = 1; i <= check_runs; i++)); do
   for factor in 1 10 100; do
     if (run "check_x$factor" "$game" check --content "$work/content_x$factor") 2>/dev/null; then
-      note "check_x$factor" "$(wall_ms "check_x$factor")"
+      note "check_x$factor" "$(elapsed_ms "check_x$factor")"
     else
       refused "$factor" "check_x$factor"
     fi
