@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <exception>
 #include <functional>
+#include <future>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -18,8 +19,17 @@
 
 namespace {
 
+using Game::Settings::ContentIssue;
 using Game::Settings::ContentReport;
 using Game::Settings::IssueSeverity;
+
+void AddOnce(ContentReport& report, ContentIssue issue) {
+    const bool known = std::any_of(report.issues.begin(), report.issues.end(),
+                                   [&](const ContentIssue& found) { return found.message == issue.message; });
+    if (!known) {
+        report.issues.push_back(std::move(issue));
+    }
+}
 
 // Reads one file the way the game does; what it throws becomes an error of the report, once (a broken
 // template fails every file that uses it in the same words).
@@ -27,11 +37,7 @@ void ReadAsTheGameDoes(ContentReport& report, const std::function<void()>& read)
     try {
         read();
     } catch (const std::exception& error) {
-        const bool known = std::any_of(report.issues.begin(), report.issues.end(),
-                                       [&](const auto& issue) { return issue.message == error.what(); });
-        if (!known) {
-            report.issues.push_back({IssueSeverity::Error, error.what()});
-        }
+        AddOnce(report, {IssueSeverity::Error, error.what()});
     }
 }
 
@@ -89,12 +95,8 @@ std::vector<std::string> TemplateFiles(const std::filesystem::path& contentDir) 
 
 // The scenes and templates, read by the game's own scene reader with every component the game
 // registers: the game is started headless on a throwaway data folder, as a player starts it, which
-// reads the start scene; then the level's scene and every template file are read. Skipped while other
-// files have errors, since the game would stop on those first.
+// reads the start scene; then the level's scene and every template file are read.
 void CheckScenesAndTemplates(const std::filesystem::path& contentDir, ContentReport& report) {
-    if (report.HasErrors()) {
-        return;
-    }
     ReadAsTheGameDoes(report, [&] {
         const ThrowawayDataFolder data;
         Game::GameApplicationSettings settings;
@@ -113,8 +115,20 @@ void CheckScenesAndTemplates(const std::filesystem::path& contentDir, ContentRep
 }  // namespace
 
 int RunCheckCommand(const std::filesystem::path& contentDir, std::ostream& out, std::ostream& err) {
+    // The game started for the scenes reads the whole catalog again, so it runs beside the catalog's own
+    // checks. Its findings count only when those find no error: the game would stop on that error first.
+    std::future<std::vector<ContentIssue>> sceneIssues = std::async(std::launch::async, [&contentDir] {
+        ContentReport scenes;
+        CheckScenesAndTemplates(contentDir, scenes);
+        return std::move(scenes.issues);
+    });
     ContentReport report = Game::Settings::ContentChecker().Check(contentDir);
     CheckServiceFiles(contentDir, report);
-    CheckScenesAndTemplates(contentDir, report);
+    std::vector<ContentIssue> fromScenes = sceneIssues.get();
+    if (!report.HasErrors()) {
+        for (ContentIssue& issue : fromScenes) {
+            AddOnce(report, std::move(issue));
+        }
+    }
     return Game::Settings::ContentChecker::Print(report, contentDir, out, err);
 }

@@ -33,6 +33,13 @@ public:
     void Write(const std::string& relative, const std::string& text) const {
         std::ofstream(content / relative, std::ios::trunc) << text;
     }
+    // Replaces the first `from` of the file with `to`.
+    void Edit(const std::string& relative, const std::string& from, const std::string& to) const {
+        std::ifstream in(content / relative);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        text.replace(text.find(from), from.size(), to);
+        Write(relative, text);
+    }
     CheckRun Run() const {
         std::ostringstream out;
         std::ostringstream err;
@@ -139,10 +146,7 @@ TEST_F(CheckCommandTest, ASceneOrTemplateTheGameRefusesFailsTheCheck) {
          "needs a \"type\" string"},
     };
     for (const Case& broken : cases) {
-        std::ifstream in(content / broken.file);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        text.replace(text.find(broken.from), std::string(broken.from).size(), broken.to);
-        Write(broken.file, text);
+        Edit(broken.file, broken.from, broken.to);
     }
     const CheckRun run = Run();
     EXPECT_EQ(run.exitCode, 1);
@@ -152,6 +156,16 @@ TEST_F(CheckCommandTest, ASceneOrTemplateTheGameRefusesFailsTheCheck) {
         EXPECT_THAT(run.err, HasSubstr(broken.message));
     }
     EXPECT_THAT(run.err, HasSubstr("content has 3 errors"));
+}
+
+TEST_F(CheckCommandTest, ABrokenCatalogHidesWhatTheGameWouldOnlyFindAfterIt) {
+    // The game starts on a level it cannot complete, and would then refuse the scene.
+    Edit("catalog/levels.json", R"("start": ["tomato", "onion", "knife"])", R"("start": ["tomato", "onion"])");
+    Edit("scenes/main_scene.json", R"("type": ")", R"("type": "Nope)");
+    const CheckRun run = Run();
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_THAT(run.err, HasSubstr("error: catalog/levels.json:"));
+    EXPECT_THAT(run.err, HasSubstr("content has 1 error"));
 }
 
 TEST_F(CheckCommandTest, AMissingAdNetworkFileIsOnlyAWarning) {

@@ -21,6 +21,9 @@
 namespace Game::Settings {
 namespace {
 
+// Unreachable recipes named in the warning; a catalog grown by copying can have thousands.
+constexpr std::size_t UNREACHABLE_SHOWN = 20;
+
 template <typename Read>
 auto ReadFile(Findings& findings, Read read) -> std::optional<decltype(read())> {
     try {
@@ -274,7 +277,7 @@ ContentReport ContentChecker::Check(const std::filesystem::path& contentDir) con
                                                          std::to_string(unreachable) +
                                                          (unreachable == 1 ? " recipe" : " recipes") +
                                                          " that no level can reach from its start items: " +
-                                                         JoinQuoted(report.unreachableRecipeIds));
+                                                         JoinQuoted(report.unreachableRecipeIds, UNREACHABLE_SHOWN));
             }
         }
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,10 +16,15 @@ inline std::string Quoted(std::string_view text) {
     return "\"" + std::string(text) + "\"";
 }
 
-inline std::string JoinQuoted(const std::vector<std::string>& ids) {
+// The ids quoted and joined; past `shown` of them, the rest is only counted ("…, and 12 more").
+inline std::string JoinQuoted(const std::vector<std::string>& ids,
+                              std::size_t shown = std::numeric_limits<std::size_t>::max()) {
     std::string joined;
-    for (const std::string& id : ids) {
-        joined += (joined.empty() ? "" : ", ") + Quoted(id);
+    for (std::size_t i = 0; i < ids.size() && i < shown; ++i) {
+        joined += (joined.empty() ? "" : ", ") + Quoted(ids[i]);
+    }
+    if (ids.size() > shown) {
+        joined += ", and " + std::to_string(ids.size() - shown) + " more";
     }
     return joined;
 }

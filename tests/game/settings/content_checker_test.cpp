@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "game/settings/content_findings.h"
 #include "game/settings/content_fixture.h"
 #include "game/settings/content_loader.h"
 
@@ -230,6 +231,14 @@ TEST(ContentChecker, ListsRecipesNoLevelReachesAndSummarisesDifficulty) {
     EXPECT_TRUE(HasLine(run.out, "difficulty: ",
                         "cooks per level min 1, median 1, max 2; decoys per level min 0, median 0, max 1"))
         << run.out;
+}
+
+TEST(ContentChecker, LongIdListsNameTheFirstIdsAndCountTheRest) {
+    const std::vector<std::string> ids = {"a", "b", "c"};
+    EXPECT_EQ(JoinQuoted({}, 2), "");
+    EXPECT_EQ(JoinQuoted(ids), "\"a\", \"b\", \"c\"");
+    EXPECT_EQ(JoinQuoted(ids, 3), "\"a\", \"b\", \"c\"");
+    EXPECT_EQ(JoinQuoted(ids, 1), "\"a\", and 2 more");
 }
 
 TEST(ContentChecker, BrokenRecipesAreOneErrorNotAnUncompletableLevelEach) {
