@@ -160,7 +160,8 @@ TEST_F(CheckCommandTest, ASceneOrTemplateTheGameRefusesFailsTheCheck) {
 
 TEST_F(CheckCommandTest, ABrokenCatalogHidesWhatTheGameWouldOnlyFindAfterIt) {
     // The game starts on a level it cannot complete, and would then refuse the scene.
-    Edit("catalog/levels.json", R"("start": ["tomato", "onion", "knife"])", R"("start": ["tomato", "onion"])");
+    Edit("catalog/levels.json", R"("start": ["tomato", "onion", "knife"])",
+         R"("start": ["tomato", "onion"])");
     Edit("scenes/main_scene.json", R"("type": ")", R"("type": "Nope)");
     const CheckRun run = Run();
     EXPECT_EQ(run.exitCode, 1);

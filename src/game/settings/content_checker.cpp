@@ -273,11 +273,11 @@ ContentReport ContentChecker::Check(const std::filesystem::path& contentDir) con
             }
             const std::size_t unreachable = report.unreachableRecipeIds.size();
             if (unreachable > 0) {
-                findings.Add(IssueSeverity::Warning, std::string(recipesName) + ": " +
-                                                         std::to_string(unreachable) +
-                                                         (unreachable == 1 ? " recipe" : " recipes") +
-                                                         " that no level can reach from its start items: " +
-                                                         JoinQuoted(report.unreachableRecipeIds, UNREACHABLE_SHOWN));
+                findings.Add(IssueSeverity::Warning,
+                             std::string(recipesName) + ": " + std::to_string(unreachable) +
+                                 (unreachable == 1 ? " recipe" : " recipes") +
+                                 " that no level can reach from its start items: " +
+                                 JoinQuoted(report.unreachableRecipeIds, UNREACHABLE_SHOWN));
             }
         }
     }
