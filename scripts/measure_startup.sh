@@ -224,6 +224,10 @@ row "launch → first drawn frame, the bare one with quads (ms)" "$(median quads
     "$(ratio "$(median game_first)" "$(median quads_first)")"
 row "launch → first frame of the level's scene (ms)" "$bare_first" "$(median game_level)" \
     "$(ratio "$(median game_level)" "$bare_first")"
+# The start scene loads the level an authored 0.3 s after its services have started.
+level_less_wait="$(awk -v ms="$(median game_level)" 'BEGIN { printf "%.1f", ms - 300 }')"
+row "same, less the start scene's authored 0.3 s wait (ms)" "$bare_first" "$level_less_wait" \
+    "$(ratio "$level_less_wait" "$bare_first")"
 row "CPU per second while idle, the bare one at 60 Hz (ms)" "$(median bare_idle_second)" \
     "$(median game_idle_second)" "$(ratio "$(median game_idle_second)" "$(median bare_idle_second)")"
 row "last frame → process ended (shut-down, ms)" "$(median bare_exit)" "$(median game_exit)" \
@@ -232,6 +236,6 @@ row "draw calls / quads / pixels filled per frame" "- / $quads / $fill" "$(media
 row "peak resident memory (MB)" "$(median bare_rss)" "$(median game_rss)" "$(ratio "$(median game_rss)" "$(median bare_rss)")"
 row "peak resident memory, with the quads (MB)" "$(median quads_rss)" "-" "-"
 row "pantrylab check, catalog ×1 / ×10 / ×100 (ms)" "-" \
-    "$(median check_x1) / $(median check_x10) / $(median check_x100)" "-"
+    "$(median check_x1) / $(median check_x10) / $(median check_x100)" "$(ratio "$(median check_x100)" "$(median check_x1)")"
 row "headless start-up to the level, catalog ×1 / ×100 (ms)" "-" \
     "$(median headless_x1) / $(median headless_x100)" "$(ratio "$(median headless_x100)" "$(median headless_x1)")"
