@@ -3,9 +3,9 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
-#include <vector>
 
 #include "platform/core/clock.h"
 #include "platform/core/main_thread_queue.h"
@@ -132,7 +132,9 @@ private:
     Clock _clock;
     Scheduler _scheduler{_clock};
     MainThreadQueue _mainThreadQueue;
-    std::array<std::vector<Hook>, 6> _hooks;
+    // A deque, so that a hook added while a callback runs moves no hook (nor the running callback,
+    // which std::function may keep inside the hook itself).
+    std::array<std::deque<Hook>, 6> _hooks;
     std::uint64_t _nextHookId = 1;
     int _runningPhases = 0;
     bool _hooksRemoved = false;

@@ -73,6 +73,29 @@ TEST(FrameLoop, AHookThatRemovesItselfKeepsItsCapturesUntilItReturns) {
     EXPECT_EQ(seen, (std::vector<std::string>{"captured"}));
 }
 
+TEST(FrameLoop, AHookMayAddManyHooksToItsOwnPhaseAndStillReadItsCaptures) {
+    FrameLoop loop;
+    std::vector<FrameHook> added;
+    int addedRuns = 0;
+    // Two references: small enough for the callback to live inside its hook's own storage.
+    FrameHook adder = loop.Add(FramePhase::Update, [&loop, &added](float) {
+        if (!added.empty()) {
+            return;
+        }
+        for (int i = 0; i < 64; ++i) {
+            added.push_back(loop.Add(FramePhase::Update, [](float) {}));
+        }
+        added.back() = loop.Add(FramePhase::Update, [&loop](float) { loop.Quit(); });
+    });
+    FrameHook counter =
+        loop.Add(FramePhase::Update, [&addedRuns, &added](float) { addedRuns += !added.empty(); });
+    loop.Step(FrameLoop::FIXED_DELTA);
+    EXPECT_EQ(added.size(), 64u);
+    EXPECT_EQ(addedRuns, 1) << "hooks after the adder still run in the same frame";
+    loop.Step(FrameLoop::FIXED_DELTA);
+    EXPECT_TRUE(loop.QuitRequested()) << "added hooks run from the next frame on";
+}
+
 TEST(FrameLoop, FixedStepRunCountsFramesAndGameTime) {
     FrameLoop loop;
     int updates = 0;
