@@ -174,7 +174,8 @@ void FrameLoop::Run(std::optional<std::int64_t> maxFrames, bool fixedStep) {
             const SteadyClock::time_point frameEnd =
                 pacer.FrameStart() + std::chrono::duration_cast<SteadyClock::duration>(frameLength);
             if (const double idle = IdleSeconds(); idle > frameLength.count()) {
-                const double left = idle - std::chrono::duration<double>(SteadyClock::now() - pacer.FrameStart()).count();
+                const double left =
+                    idle - std::chrono::duration<double>(SteadyClock::now() - pacer.FrameStart()).count();
                 if (left > 0.0 && _idleWait) {
                     _idleWait(left);
                 } else if (left > 0.0) {
