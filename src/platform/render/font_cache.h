@@ -7,21 +7,21 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/render/sdl_handles.h"
 
 namespace Platform {
 
-// One opened font at one pixel size. Id 0 means "no font" (not even the default could be opened).
+// One font file at one pixel size, measured and drawn through the FontCache that gave it. Id 0 means
+// "no font" (not even the default could be opened).
 struct FontHandle {
     std::uint32_t id = 0;
-    TTF_Font* font = nullptr;
-    bool Valid() const { return font != nullptr; }
+    bool Valid() const { return id != 0; }
 };
 
-// Opens TrueType fonts from the content folder, once per (file, pixel size). Needs no window.
+// Opens TrueType fonts from the content folder, each file once: the handles of one file's sizes share its
+// font, which is set to a handle's size whenever that handle is used. Needs no window.
 class FontCache {
 public:
     static constexpr std::string_view DEFAULT_FONT = "fonts/Quicksand-Bold.ttf";
@@ -30,7 +30,6 @@ public:
 
     // Throws std::runtime_error naming SDL_ttf's reason when the library cannot start.
     explicit FontCache(std::filesystem::path contentDirectory);
-    ~FontCache();
     FontCache(const FontCache&) = delete;
     FontCache& operator=(const FontCache&) = delete;
 
@@ -38,6 +37,14 @@ public:
     // default font; a font that cannot be opened logs one warning and falls back to the default; if the
     // default cannot be opened either, one error is logged and the handle is empty.
     FontHandle Get(std::string_view path, float pixelSize);
+
+    // The font's line spacing and the height of a line, in pixels at the handle's size (0 without a font).
+    int LineSkip(const FontHandle& font);
+    int Height(const FontHandle& font);
+    // Width in pixels of UTF-8 `text` set on one line; 0 when it cannot be measured.
+    int TextWidth(const FontHandle& font, const std::string& text);
+    // UTF-8 `text` on one line in antialiased glyphs of `color`; null (reason in TTF_GetError) on failure.
+    SdlSurfacePtr RenderBlended(const FontHandle& font, const std::string& text, SDL_Color color);
 
     static int PixelSizeOf(float size);
 
@@ -67,7 +74,20 @@ private:
         std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
     };
 
-    FontHandle Open(std::string_view path, int size);
+    // One file's font and the pixel size it is set to now; a file that cannot be opened has no font.
+    struct Face {
+        TtfFontPtr font;
+        int size = 0;
+    };
+    struct SizedFace {
+        Face* face = nullptr;
+        int size = 0;
+    };
+
+    // The file's face, opened at `size` when it is first asked for.
+    Face& FaceOf(std::string_view path, int size);
+    // The handle's font set to its size, or null. Callers use it at once, before any other handle.
+    TTF_Font* Sized(const FontHandle& font);
 
     struct LibraryGuard {
         LibraryGuard();
@@ -78,10 +98,11 @@ private:
     // Declared first so that SDL_ttf stops only after every font is closed.
     LibraryGuard _library;
     std::filesystem::path _contentDirectory;
-    std::vector<TtfFontPtr> _fonts;
+    // Node-based, so the handles' face pointers stay valid as files are added.
+    std::unordered_map<std::string, Face, StringHash, std::equal_to<>> _faces;
     std::unordered_map<Key, FontHandle, KeyHash, KeyEqual> _byKey;
-    std::unordered_set<std::string, StringHash, std::equal_to<>> _unavailable;
-    bool _defaultReported = false;
+    // Indexed by handle id - 1.
+    std::vector<SizedFace> _sizes;
 };
 
 }  // namespace Platform

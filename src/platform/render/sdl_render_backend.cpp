@@ -380,7 +380,7 @@ const SdlRenderBackend::TextTexture& SdlRenderBackend::TextTextureFor(const Font
                     continue;
                 }
                 _scratch.assign(text.substr(line.offset, line.length));
-                SdlSurfacePtr rendered(TTF_RenderUTF8_Blended(font.font, _scratch.c_str(), white));
+                SdlSurfacePtr rendered = _fonts.RenderBlended(font, _scratch, white);
                 if (!rendered) {
                     Log::Warning("Renderer: cannot render the text \"" + Describe(text) +
                                  "\": " + TTF_GetError());

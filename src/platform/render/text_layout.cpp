@@ -40,8 +40,8 @@ const TextBlockLayout& TextLayout::Layout(const FontHandle& font, std::string_vi
         return *cached;
     }
     TextBlockLayout layout;
-    layout.lineSkip = TTF_FontLineSkip(font.font);
-    layout.lineHeight = TTF_FontHeight(font.font);
+    layout.lineSkip = _fonts.LineSkip(font);
+    layout.lineHeight = _fonts.Height(font);
     std::size_t begin = 0;
     while (true) {
         const std::size_t newline = text.find('\n', begin);
@@ -63,7 +63,7 @@ const TextBlockLayout& TextLayout::Layout(const FontHandle& font, std::string_vi
 // the sum of its words'. Glyph overhangs and kerning make the sum differ a little from the line measured
 // whole, so a word whose estimate lands near the edge is settled by measuring the line exactly: the
 // wrapping is the same as measuring every longer line, at a fraction of the cost.
-void TextLayout::BreakParagraph(const FontHandle& handle, std::string_view text, std::size_t begin,
+void TextLayout::BreakParagraph(const FontHandle& font, std::string_view text, std::size_t begin,
                                 std::size_t end, int wrapWidth, std::vector<TextLine>& lines) {
     auto contentEnd = [&](std::size_t from) {
         while (from > begin && text[from - 1] == ' ') {
@@ -71,7 +71,6 @@ void TextLayout::BreakParagraph(const FontHandle& handle, std::string_view text,
         }
         return from;
     };
-    TTF_Font* font = handle.font;
     const int whole = Width(font, text, begin, contentEnd(end));
     if (wrapWidth == NO_WRAP || whole <= wrapWidth) {
         const std::size_t last = contentEnd(end);
@@ -79,7 +78,7 @@ void TextLayout::BreakParagraph(const FontHandle& handle, std::string_view text,
         return;
     }
     // How far one word boundary may move the sum away from the measured line.
-    const int slackPerWord = std::max(2, TTF_FontHeight(font) / 4);
+    const int slackPerWord = std::max(2, _fonts.Height(font) / 4);
     std::size_t lineBegin = begin;
     std::size_t lineEnd = begin;  // end of the last word that fits the current line
     int lineWidth = 0;            // exact, or an estimate off by at most `words` * slackPerWord
@@ -105,14 +104,14 @@ void TextLayout::BreakParagraph(const FontHandle& handle, std::string_view text,
         }
         cursor = wordEnd;
         if (!lineHasWord) {
-            lineWidth = ChunkWidth(handle, text.substr(lineBegin, wordEnd - lineBegin));
+            lineWidth = ChunkWidth(font, text.substr(lineBegin, wordEnd - lineBegin));
             lineEnd = wordEnd;
             lineHasWord = true;
             lineWidthExact = true;
             estimatedWords = 0;
             continue;
         }
-        const int estimate = lineWidth + ChunkWidth(handle, text.substr(lineEnd, wordEnd - lineEnd));
+        const int estimate = lineWidth + ChunkWidth(font, text.substr(lineEnd, wordEnd - lineEnd));
         const int slack = (estimatedWords + 1) * slackPerWord;
         bool fits = estimate <= wrapWidth - slack;
         bool exact = false;
@@ -142,21 +141,16 @@ int TextLayout::ChunkWidth(const FontHandle& font, std::string_view chunk) {
     if (const int* cached = _chunkWidths.Find(KeyView{font.id, 0, chunk})) {
         return *cached;
     }
-    const int width = Width(font.font, chunk, 0, chunk.size());
+    const int width = Width(font, chunk, 0, chunk.size());
     return _chunkWidths.Insert(Key{font.id, 0, std::string(chunk)}, width);
 }
 
-int TextLayout::Width(TTF_Font* font, std::string_view text, std::size_t begin, std::size_t end) {
+int TextLayout::Width(const FontHandle& font, std::string_view text, std::size_t begin, std::size_t end) {
     if (end <= begin) {
         return 0;
     }
     _scratch.assign(text.substr(begin, end - begin));
-    int width = 0;
-    int height = 0;
-    if (TTF_SizeUTF8(font, _scratch.c_str(), &width, &height) != 0) {
-        return 0;
-    }
-    return width;
+    return _fonts.TextWidth(font, _scratch);
 }
 
 }  // namespace Platform

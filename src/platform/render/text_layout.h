@@ -85,7 +85,7 @@ private:
 
     void BreakParagraph(const FontHandle& font, std::string_view text, std::size_t begin, std::size_t end,
                         int wrapWidth, std::vector<TextLine>& lines);
-    int Width(TTF_Font* font, std::string_view text, std::size_t begin, std::size_t end);
+    int Width(const FontHandle& font, std::string_view text, std::size_t begin, std::size_t end);
     // Width of a word with the spaces before it, measured once per font.
     int ChunkWidth(const FontHandle& font, std::string_view chunk);
 

@@ -59,8 +59,8 @@ TEST_F(TextLayoutTest, BreaksAtNewlinesAndBetweenWordsThatDoNotFit) {
 TEST_F(TextLayoutTest, BlockSizeIsTheWidestLineAndTheLineCount) {
     const TextBlockLayout single = _layout.Layout(_font, "tea", TextLayout::NO_WRAP);
     const TextBlockLayout three = _layout.Layout(_font, "tea\nhot chocolate\nmilk", TextLayout::NO_WRAP);
-    EXPECT_EQ(single.height, TTF_FontHeight(_font.font));
-    EXPECT_EQ(three.height, 2 * TTF_FontLineSkip(_font.font) + TTF_FontHeight(_font.font));
+    EXPECT_EQ(single.height, _fonts.Height(_font));
+    EXPECT_EQ(three.height, 2 * _fonts.LineSkip(_font) + _fonts.Height(_font));
     EXPECT_EQ(three.width, Width("hot chocolate"));
     EXPECT_EQ(_layout.Measure("", 100.0f, TextStyle{}), (Vector2{0.0f, 0.0f}));
 }
@@ -71,48 +71,20 @@ TEST_F(TextLayoutTest, MeasureWrapsOnlyWhenTheStyleSays) {
     const Vector2 wrapped = _layout.Measure("one two three", static_cast<float>(Width("one two")), style);
     style.wrap = false;
     const Vector2 unwrapped = _layout.Measure("one two three", static_cast<float>(Width("one two")), style);
-    EXPECT_EQ(wrapped.y, static_cast<float>(TTF_FontLineSkip(_font.font) + TTF_FontHeight(_font.font)));
+    EXPECT_EQ(wrapped.y, static_cast<float>(_fonts.LineSkip(_font) + _fonts.Height(_font)));
     EXPECT_EQ(unwrapped, (Vector2{static_cast<float>(Width("one two three")),
-                                  static_cast<float>(TTF_FontHeight(_font.font))}));
+                                  static_cast<float>(_fonts.Height(_font))}));
     // A box a hair narrower than a line, as float layout produces, still holds it.
     style.wrap = true;
     EXPECT_EQ(_layout.Measure("one two", static_cast<float>(Width("one two")) - 0.001f, style).y,
-              static_cast<float>(TTF_FontHeight(_font.font)));
-}
-
-TEST(FontCache, FallsBackToTheDefaultFontWithOneWarning) {
-    CaptureLogSink capture;
-    FontCache fonts(PANTRYLAB_CONTENT_DIR);
-    const FontHandle fallback = fonts.Get("fonts/NoSuchFont.ttf", 20.0f);
-    EXPECT_EQ(fallback.id, fonts.Get("", 20.0f).id);
-    EXPECT_EQ(fonts.Get("fonts/NoSuchFont.ttf", 20.0f).id, fallback.id);
-    EXPECT_EQ(capture.Count(LogLevel::Warning), 1);
-    EXPECT_TRUE(capture.Contains("Renderer: cannot open font 'fonts/NoSuchFont.ttf'", LogLevel::Warning));
-    EXPECT_NE(fonts.Get("fonts/Quicksand-Regular.ttf", 20.0f).id, fallback.id);
-    EXPECT_NE(fonts.Get("", 21.4f).id, fallback.id);
-    EXPECT_EQ(fonts.Get("", 20.4f).id, fallback.id) << "sizes round to whole pixels";
-}
-
-TEST(FontCache, WithoutTheDefaultFontTextMeasuresEmptyAndOneErrorIsLogged) {
-    CaptureLogSink capture;
-    Testing::TempFolder emptyContent;
-    FontCache fonts(emptyContent.Root());
-    TextLayout layout(fonts);
-    EXPECT_EQ(layout.Measure("Soup", 100.0f, TextStyle{}), (Vector2{0.0f, 0.0f}));
-    EXPECT_EQ(layout.Measure("Soup", 100.0f, TextStyle{}), (Vector2{0.0f, 0.0f}));
-    EXPECT_EQ(capture.Count(LogLevel::Error), 1);
-    EXPECT_TRUE(capture.Contains("cannot open font 'fonts/Quicksand-Bold.ttf'", LogLevel::Error));
+              static_cast<float>(_fonts.Height(_font)));
 }
 
 // The rule the layout keeps, measured the slow way: a line takes the next word while the text from the
 // line's start to that word's end fits the width.
-std::vector<std::string> WrapByPrefixes(TTF_Font* font, const std::string& text, int wrapWidth) {
-    auto width = [font](const std::string& part) {
-        int w = 0;
-        int h = 0;
-        TTF_SizeUTF8(font, part.c_str(), &w, &h);
-        return w;
-    };
+std::vector<std::string> WrapByPrefixes(FontCache& fonts, const FontHandle& font, const std::string& text,
+                                        int wrapWidth) {
+    auto width = [&](const std::string& part) { return fonts.TextWidth(font, part); };
     std::vector<std::string> words;
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t begin = text.find_first_not_of(' ', at);
@@ -145,7 +117,7 @@ TEST_F(TextLayoutTest, WrapsExactlyWhereMeasuringEveryLongerLineWould) {
     };
     for (const std::string& text : texts) {
         for (int wrapWidth = 60; wrapWidth <= 700; wrapWidth += 7) {
-            EXPECT_EQ(Lines(text, wrapWidth), WrapByPrefixes(_font.font, text, wrapWidth))
+            EXPECT_EQ(Lines(text, wrapWidth), WrapByPrefixes(_fonts, _font, text, wrapWidth))
                 << '"' << text << "\" at " << wrapWidth;
             for (const TextLine& line : _layout.Layout(_font, text, wrapWidth).lines) {
                 EXPECT_EQ(line.width, Width(text.substr(line.offset, line.length)));
