@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <tuple>
 #include <utility>
 
 #include "platform/json/json_file.h"
@@ -148,6 +149,10 @@ void ScenePreloader::Step(IRenderBackend& backend, float canvasScale) {
         for (const std::string& texture : extra) {
             Add(_textures, texture);
         }
+        // A font file's sizes share one face, whose cached glyphs go at every change of size.
+        std::stable_sort(_texts.begin(), _texts.end(), [](const TextItem& a, const TextItem& b) {
+            return std::tie(a.font, a.size) < std::tie(b.font, b.size);
+        });
         _listed = true;
         return;
     }
