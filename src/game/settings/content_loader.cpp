@@ -1,5 +1,6 @@
 #include "game/settings/content_loader.h"
 
+#include <future>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -8,6 +9,7 @@
 
 #include "game/settings/content_error.h"
 #include "game/settings/content_reader.h"
+#include "platform/core/threads.h"
 
 namespace Game::Settings {
 namespace {
@@ -49,8 +51,12 @@ void RefuseRepeatedGoals(std::string_view file, const Platform::JsonPlaces& plac
 }  // namespace
 
 GameContent ContentLoader::Load(const std::filesystem::path& contentDir) {
+    // The recipe file, the largest, is parsed meanwhile on a thread of its own where there is one. A
+    // broken ingredient file is still the error reported first.
+    auto recipeFile = std::async(Platform::HAS_WORKER_THREADS ? std::launch::async : std::launch::deferred,
+                                 [&contentDir] { return ContentReader::ReadRecipes(contentDir); });
     return GameContent{BuildIngredients(ContentReader::ReadIngredients(contentDir)),
-                       BuildRecipes(ContentReader::ReadRecipes(contentDir)),
+                       BuildRecipes(recipeFile.get()),
                        BuildGameSettings(ContentReader::ReadGameSettings(contentDir)),
                        BuildLevels(ContentReader::ReadLevels(contentDir))};
 }
