@@ -119,6 +119,18 @@ TEST(ContentLoader, MissingFileIsNamed) {
         ContentError);
 }
 
+TEST(ContentLoader, WithTwoFilesMissingTheIngredientsAreNamedFirst) {
+    const ContentFixture content;
+    content.Remove("catalog/recipes.json");
+    content.Remove("catalog/ingredients.json");
+    try {
+        ContentLoader::Load(content.Root());
+        ADD_FAILURE() << "the load went through";
+    } catch (const ContentError& error) {
+        EXPECT_STREQ(error.what(), "catalog/ingredients.json: cannot open (No such file or directory)");
+    }
+}
+
 TEST(ContentLoader, AFileLargerThanTheLimitIsRefusedUnread) {
     const ContentFixture content;
     content.Write("catalog/recipes.json", R"({"recipes": {}, "padding": ")" +
