@@ -262,7 +262,8 @@ void MainSceneInstaller::InstallBindings(Platform::DiContainer& container) const
     // Eager, so that play time counts toward the free hints from the level's first frame.
     container.Bind<Ui::HintService>(Creation::Eager, [](const DiContainer& c) {
         return std::make_unique<Ui::HintService>(
-            c.Resolve<CameraPositionService>(), c.Resolve<Settings::LevelPlanner>(),
+            c.Resolve<CameraPositionService>(),
+            [&c]() -> const Settings::LevelPlanner& { return c.Resolve<Settings::LevelPlanner>(); },
             c.Resolve<Settings::Ingredients>(), c.Resolve<InventorySystem::Inventory>(),
             c.Resolve<Quests::QuestManager>(), c.Resolve<Platform::IPreferenceStore>(),
             c.Resolve<Platform::Clock>(), &c.Resolve<Advertising::RewardedAdRequests>());

@@ -19,13 +19,13 @@ std::string JoinNames(const std::vector<std::string>& names) {
 
 }  // namespace
 
-HintService::HintService(CameraPositionService& cameraPositionService, const Settings::LevelPlanner& planner,
+HintService::HintService(CameraPositionService& cameraPositionService, PlannerSource planner,
                          const Settings::Ingredients& ingredients,
                          const InventorySystem::Inventory& inventory,
                          const Quests::QuestManager& questManager, Platform::IPreferenceStore& preferences,
                          const Platform::Clock& clock, IRewardedAds* ads)
     : _cameraPositionService(&cameraPositionService),
-      _planner(planner),
+      _planner(std::move(planner)),
       _ingredients(ingredients),
       _inventory(inventory),
       _questManager(questManager),
@@ -92,7 +92,7 @@ bool HintService::FindCook(Cook& cook) {
         ShowHint("Every dish of this level is cooked");
         return false;
     }
-    cook.move = _planner.NextCook(inventoryIds, unfinished);
+    cook.move = _planner().NextCook(inventoryIds, unfinished);
     if (cook.move == nullptr) {
         ShowHint("No hint: no recipe leads from here to the dishes left");
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,9 +38,12 @@ public:
     static constexpr std::string_view REWARDED_PLACEMENT = Advertising::ADPlacements::HINT;
     static constexpr int MAX_STEPS = 3;
 
+    // The planner, asked for when the first hint is: it reads the whole catalog.
+    using PlannerSource = std::function<const Settings::LevelPlanner&()>;
+
     // Everything given must outlive the service; `ads` may be nullptr (no rewarded ads). Reads the
     // free hints from `preferences`.
-    HintService(CameraPositionService& cameraPositionService, const Settings::LevelPlanner& planner,
+    HintService(CameraPositionService& cameraPositionService, PlannerSource planner,
                 const Settings::Ingredients& ingredients, const InventorySystem::Inventory& inventory,
                 const Quests::QuestManager& questManager, Platform::IPreferenceStore& preferences,
                 const Platform::Clock& clock, IRewardedAds* ads);
@@ -85,7 +89,7 @@ private:
     std::string NameOf(const std::string& id) const;
 
     CameraPositionService* _cameraPositionService;
-    const Settings::LevelPlanner& _planner;
+    PlannerSource _planner;
     const Settings::Ingredients& _ingredients;
     const InventorySystem::Inventory& _inventory;
     const Quests::QuestManager& _questManager;

@@ -49,8 +49,9 @@ struct HintServiceTest : ::testing::Test {
         hints->Messages().Subscribe([this](const std::string& m) { messages.push_back(m); });
 
     std::unique_ptr<HintService> MakeService() {
-        return std::make_unique<HintService>(*stage.cameraPositionService, planner, catalog->ingredients,
-                                             level.inventory, level.quests, preferences, frames.clock, &ads);
+        return std::make_unique<HintService>(
+            *stage.cameraPositionService, [this]() -> const Settings::LevelPlanner& { return planner; },
+            catalog->ingredients, level.inventory, level.quests, preferences, frames.clock, &ads);
     }
     // The player cooks `recipeId` and takes its result.
     void Cook(const std::string& recipeId) {
