@@ -95,8 +95,10 @@ std::vector<std::string> TemplateFiles(const std::filesystem::path& contentDir) 
 
 // The scenes and templates, read by the game's own scene reader with every component the game
 // registers: the game is started headless on a throwaway data folder, as a player starts it, which
-// reads the start scene; then the level's scene and every template file are read.
-void CheckScenesAndTemplates(const std::filesystem::path& contentDir, ContentReport& report) {
+// reads the start scene; then the level's scene and every template file are read. Returns what they
+// find.
+std::vector<ContentIssue> CheckScenesAndTemplates(const std::filesystem::path& contentDir) {
+    ContentReport report;
     ReadAsTheGameDoes(report, [&] {
         const ThrowawayDataFolder data;
         Game::GameApplicationSettings settings;
@@ -110,6 +112,7 @@ void CheckScenesAndTemplates(const std::filesystem::path& contentDir, ContentRep
             ReadAsTheGameDoes(report, [&] { reader.ReadTemplate(file); });
         }
     });
+    return std::move(report.issues);
 }
 
 }  // namespace
@@ -117,11 +120,8 @@ void CheckScenesAndTemplates(const std::filesystem::path& contentDir, ContentRep
 int RunCheckCommand(const std::filesystem::path& contentDir, std::ostream& out, std::ostream& err) {
     // The game started for the scenes reads the whole catalog again, so it runs beside the catalog's own
     // checks. Its findings count only when those find no error: the game would stop on that error first.
-    std::future<std::vector<ContentIssue>> sceneIssues = std::async(std::launch::async, [&contentDir] {
-        ContentReport scenes;
-        CheckScenesAndTemplates(contentDir, scenes);
-        return std::move(scenes.issues);
-    });
+    std::future<std::vector<ContentIssue>> sceneIssues =
+        std::async(std::launch::async, CheckScenesAndTemplates, contentDir);
     ContentReport report = Game::Settings::ContentChecker().Check(contentDir);
     CheckServiceFiles(contentDir, report);
     std::vector<ContentIssue> fromScenes = sceneIssues.get();
